@@ -1,0 +1,45 @@
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+
+namespace {
+
+const char* const HELP = R"(usage:
+  vials [play] [--variant balls|liquid] [--prefs PATH] [--seed N] [--size WxH]
+                                  the game in a window
+  vials script FILE|- [--variant ...] [--prefs PATH] [--seed N] [--fps N] [--size WxH]
+                                  headless play from a script; one JSON trace line per event
+  vials generate N [--seed S] [--count K]
+                                  level JSON of generated level N, one line per level
+  vials params N [--seed S]       "L F E D Q" of level N
+  vials --help                    this text
+every command takes --assets DIR (default: the assets/ folder of the source tree))";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  for (const auto& arg : args) {
+    if (arg == "--help" || arg == "-h" || arg == "help") {
+      std::puts(HELP);
+      return 0;
+    }
+  }
+  try {
+    const vials::Options options = vials::ParseOptions(args);
+    if (options.command == "play") return vials::RunPlay(options);
+    if (options.command == "script") return vials::RunScript(options);
+    if (options.command == "generate") return vials::RunGenerate(options);
+    if (options.command == "params") return vials::RunParams(options);
+    throw vials::UsageError("unknown command \"" + options.command + "\" (see vials --help)");
+  } catch (const vials::UsageError& error) {
+    std::fprintf(stderr, "vials: %s\n", error.what());
+    return 2;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "vials: %s\n", error.what());
+    return 1;
+  }
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The command line: `vials [COMMAND] [ARGS] [--OPTION VALUE]...`. Each command takes the
+// positional arguments and options it understands; an option it does not know is an error.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vials {
+
+// A wrong argument: main prints its message on one line and exits with status 2.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Options {
+  std::string command;                  // play, script, generate, params
+  std::vector<std::string> positional;  // after the command
+  std::string assets;                   // --assets DIR, else the source tree's assets/
+  std::string variant = "balls";        // --variant balls|liquid
+  std::optional<std::string> prefs;     // --prefs PATH
+  std::optional<std::uint64_t> seed;    // --seed N
+  int fps = 60;                         // --fps N (script)
+  int width = 0, height = 0;            // --size WxH
+  int count = 1;                        // --count K (generate)
+  std::optional<int> benchFrames;       // --bench-frames N (play)
+};
+
+// Throws UsageError with a one-line message.
+Options ParseOptions(const std::vector<std::string>& args);
+
+// Parses a whole 32-bit integer; throws UsageError naming `what`.
+int ParseInt(const std::string& text, const std::string& what);
+
+// The assets folder to use: --assets, else $VIALS_ASSETS, else the source tree's.
+std::string AssetsDir(const Options& options);
+
+int RunPlay(const Options& options);
+int RunScript(const Options& options);
+int RunGenerate(const Options& options);
+int RunParams(const Options& options);
+
+}  // namespace vials

@@ -1,0 +1,7 @@
+#include "platform/component.h"
+
+namespace vials {
+
+Component::~Component() { m_life->alive = false; }
+
+}  // namespace vials

@@ -1,0 +1,40 @@
+#include "platform/log.h"
+
+#include <cstdio>
+
+namespace vials {
+
+namespace {
+Log::Sink& CurrentSink() {
+  static Log::Sink sink;
+  return sink;
+}
+
+const char* Prefix(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
+  }
+  return "log";
+}
+}  // namespace
+
+void Log::Write(LogLevel level, const std::string& message) {
+  if (const Sink& sink = CurrentSink()) {
+    sink(level, message);
+    return;
+  }
+  std::fprintf(stderr, "vials: %s: %s\n", Prefix(level), message.c_str());
+}
+
+Log::Sink Log::SetSink(Sink sink) {
+  Sink previous = std::move(CurrentSink());
+  CurrentSink() = std::move(sink);
+  return previous;
+}
+
+}  // namespace vials

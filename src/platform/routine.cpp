@@ -121,9 +121,12 @@ void StepAwaiter::await_resume() noexcept {
 RoutineRunner::~RoutineRunner() { StopEverything(); }
 
 void RoutineRunner::StopEverything() {
+  ++m_busy;  // no compaction while the loop walks the slots
   for (std::size_t i = 0; i < m_slots.size(); ++i) {
     if (m_slots[i].top) Stop(RoutineHandle{m_slots[i].id});
   }
+  --m_busy;
+  CompactIfSafe();
 }
 
 RoutineHandle RoutineRunner::Start(Component& owner, Routine routine) {
@@ -164,9 +167,12 @@ void RoutineRunner::Stop(RoutineHandle handle) {
 
 void RoutineRunner::StopAll(const Component& owner) {
   if (owner.m_routineCount == 0) return;
+  ++m_busy;  // no compaction while the loop walks the slots
   for (std::size_t i = 0; i < m_slots.size(); ++i) {
     if (m_slots[i].owner == &owner && m_slots[i].top) Stop(RoutineHandle{m_slots[i].id});
   }
+  --m_busy;
+  CompactIfSafe();
 }
 
 bool RoutineRunner::IsRunning(RoutineHandle handle) const {

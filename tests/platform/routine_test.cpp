@@ -255,11 +255,13 @@ TEST_F(RoutineTest, DeactivatingOrDestroyingTheOwnerStopsItsRoutinesForGood) {
     const char* name;
     void (*act)(Recorder& owner);
     void (*undo)(Recorder& owner);
+    int stillRunning;  // the parent object's own routine survives unless the parent was hit
   } cases[] = {
-      {"deactivating the owner", [](Recorder& o) { o.Object().SetActive(false); }, [](Recorder& o) { o.Object().SetActive(true); }},
+      {"deactivating the owner", [](Recorder& o) { o.Object().SetActive(false); },
+       [](Recorder& o) { o.Object().SetActive(true); }, 1},
       {"deactivating the owner's parent", [](Recorder& o) { o.GetNode().Parent()->Object().SetActive(false); },
-       [](Recorder& o) { o.GetNode().Parent()->Object().SetActive(true); }},
-      {"destroying the owner", [](Recorder& o) { o.Object().Destroy(); }, nullptr},
+       [](Recorder& o) { o.GetNode().Parent()->Object().SetActive(true); }, 0},
+      {"destroying the owner", [](Recorder& o) { o.Object().Destroy(); }, nullptr, 1},
   };
   for (const auto& c : cases) {
     CallLog localLog;
@@ -267,16 +269,22 @@ TEST_F(RoutineTest, DeactivatingOrDestroyingTheOwnerStopsItsRoutinesForGood) {
     Recorder* parent = MakeRecorder(local, localLog, "parent");
     Recorder* child = MakeRecorder(local, localLog, "child", &parent->GetNode());
     const RoutineHandle handle = child->StartRoutine(ParentOfForever(&localLog));
+    for (int i = 0; i < 3; ++i) child->StartRoutine(WaitForever(&localLog, "another"));
+    parent->StartRoutine(WaitForever(&localLog, "the parent's own"));
     FrameRunner frames(local);
     frames.RunFrames(2);
     localLog.Clear();
     c.act(*child);
-    EXPECT_EQ(localLog.lines.back(), "parent local destroyed") << c.name;
+    EXPECT_EQ(localLog.lines.back(), "another destroyed") << c.name;
     EXPECT_FALSE(child->IsRoutineRunning(handle)) << c.name;
+    EXPECT_EQ(local.Routines().RunningCount(), c.stillRunning) << c.name << ": every routine of the owner stopped";
     if (c.undo != nullptr) c.undo(*child);
     localLog.Clear();
     frames.RunFrames(3);
-    for (const std::string& line : localLog.lines) EXPECT_EQ(line.find("resumed"), std::string::npos) << c.name << ": " << line;
+    for (const std::string& line : localLog.lines) {
+      if (line.find("the parent's own") != std::string::npos) continue;
+      EXPECT_EQ(line.find("resumed"), std::string::npos) << c.name << ": " << line;
+    }
   }
 }
 

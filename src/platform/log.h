@@ -8,8 +8,10 @@
 
 namespace vials {
 
+// How serious a log line is.
 enum class LogLevel { Info, Warning, Error };
 
+// The log's entry points, for the engine and the game.
 class Log {
  public:
   using Sink = std::function<void(LogLevel level, const std::string& message)>;

@@ -199,7 +199,7 @@ void RoutineRunner::ResumeDue() {
     if (!top) continue;
     Routine::RootState& state = *top.promise().root;
     if (state.waitFrame >= frame || state.deadline > now) continue;
-    if (!CutDestroyedSteps(state)) {
+    if (CutDestroyedSteps(state) == Cut::Top) {
       Finish(m_slots[i]);
       continue;
     }
@@ -227,17 +227,36 @@ void RoutineRunner::Drive(Routine::RootState& state) {
   --m_busy;
 }
 
-bool RoutineRunner::CutDestroyedSteps(Routine::RootState& state) {
+RoutineRunner::Cut RoutineRunner::CutDestroyedSteps(Routine::RootState& state) {
   for (Routine::CoHandle frame = state.top; frame; frame = frame.promise().child) {
     if (!frame.promise().CreatorDestroyed()) continue;
-    if (frame == state.top) return false;
+    if (frame == state.top) return Cut::Top;
     Routine::CoHandle parent = frame.promise().parent;
     parent.promise().child = {};
     DestroyChain(frame);
     state.leaf = parent;
-    return true;
+    return Cut::Step;
   }
-  return true;
+  return Cut::None;
+}
+
+void RoutineRunner::CutDestroyedSteps() {
+  ++m_busy;
+  for (std::size_t i = 0; i < m_slots.size(); ++i) {
+    if (!m_slots[i].top) continue;
+    Routine::RootState& state = *m_slots[i].top.promise().root;
+    if (state.executing) continue;  // on the call stack: cut at its next resumption instead
+    const Cut cut = CutDestroyedSteps(state);
+    if (cut == Cut::Top) {
+      Finish(m_slots[i]);
+    } else if (cut == Cut::Step) {
+      // the parent goes on in the next frame, as after a frame wait
+      state.waitFrame = m_clock.FrameCount();
+      state.deadline = 0.0;
+    }
+  }
+  --m_busy;
+  CompactIfSafe();
 }
 
 void RoutineRunner::Finish(Slot& slot) {

@@ -21,8 +21,9 @@
 //   a step's locals die before the parent's they may refer to. A routine that stops itself (or
 //   whose owner it destroys) runs on to its next wait and is destroyed there.
 // - A routine called on a component (a member routine, or a free one whose first parameter is a
-//   component reference) ends at its next resumption once that component is destroyed; as a step
-//   it ends and its parent goes on. So `this` in a member routine never dangles.
+//   component reference) ends once that component is destroyed, before its memory goes; as a step
+//   it ends and its parent goes on (in that frame or the next). So `this` in a member routine,
+//   locals' destructors included, never dangles.
 // - No allocation while a routine waits; creating a routine allocates its frame once.
 //
 // GCC 12: do not write a coroutine as a capturing lambda (captures dangle after the first wait)
@@ -167,6 +168,9 @@ class RoutineRunner {
   bool IsRunning(RoutineHandle handle) const;
   // Resumes every routine whose wait is over (frame step 5).
   void ResumeDue();
+  // Ends the steps whose component has been destroyed, before the scene frees it (frame step 7):
+  // their parents resume in the next frame; a routine whose top frame it was is stopped.
+  void CutDestroyedSteps();
 
   int RunningCount() const;
   FrameClock& Clock() const { return m_clock; }
@@ -178,8 +182,9 @@ class RoutineRunner {
     Component* owner = nullptr;
   };
 
+  enum class Cut { None, Step, Top };
   void Drive(Routine::RootState& state);
-  bool CutDestroyedSteps(Routine::RootState& state);
+  Cut CutDestroyedSteps(Routine::RootState& state);
   void Finish(Slot& slot);
   Slot* Find(std::uint64_t id);
   const Slot* Find(std::uint64_t id) const;

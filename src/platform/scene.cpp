@@ -228,6 +228,7 @@ void Scene::FreeDestroyed() {
   }
   std::vector<DestroyedTree> trees;
   trees.swap(m_destroyed);
+  m_routines.CutDestroyedSteps();  // before any memory goes
 
   auto freed = [](const Component* component) { return component->m_object->m_destroyed; };
   std::erase_if(m_components, freed);

@@ -44,6 +44,7 @@
 
 namespace vials {
 
+// A template: builds a fresh object tree in the scene and returns its root component.
 template <typename T>
 using Template = std::function<T*(Scene&)>;
 

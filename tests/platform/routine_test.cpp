@@ -192,6 +192,25 @@ TEST_F(RoutineTest, ALongSeriesOfStepsEndingAtOnceAndADeepChainKeepTheStackFlat)
   EXPECT_FALSE(owner->IsRoutineRunning(deep));
 }
 
+Routine Labelled(CallLog* log, std::string label, int frames) {
+  for (int i = 0; i < frames; ++i) co_await NextFrame{};
+  log->Add(label);
+}
+
+Routine AwaitsTemporaries(CallLog* log) {
+  co_await Labelled(log, std::string("made ") + "at once", 0);
+  co_await Labelled(log, std::string("made ") + "later", 2);
+  log->Add("parent done");
+}
+
+TEST_F(RoutineTest, AwaitingATemporaryStepBuiltFromTemporariesIsSafe) {
+  CallLog routineLog;
+  routineLog.withFrame = true;
+  owner->StartRoutine(AwaitsTemporaries(&routineLog));
+  runner.RunFrames(3);
+  EXPECT_EQ(routineLog.Joined(), "0:made at once 2:made later 2:parent done");
+}
+
 // [SECTION] stopping
 
 Routine WaitForever(CallLog* log, const char* name) {
@@ -334,11 +353,18 @@ TEST_F(RoutineTest, ARoutineThatStopsItselfOrDestroysItsOwnerEndsAtItsNextWait) 
 // A component whose member routine another component's routine runs as a step.
 class Animator : public Component {
  public:
+  std::string label = "animator";
+
   Routine Animate(CallLog* log) {
-    Probe probe(log, "animation local");
+    // its destructor reads the component: it must run before the component is freed
+    struct Local {
+      Animator* self;
+      CallLog* log;
+      ~Local() { log->Add("local of " + self->label + " destroyed"); }
+    } local{this, log};
     for (;;) {
       co_await NextFrame{};
-      log->Add("animating " + Object().Name());  // `this` must be alive here
+      log->Add("animating " + label);
     }
   }
 };
@@ -349,19 +375,38 @@ Routine PlayAnimation(Animator* animator, CallLog* log) {
   log->Add("player goes on");
 }
 
-TEST_F(RoutineTest, AStepThatIsAMemberRoutineOfADestroyedComponentEndsAndItsParentGoesOn) {
-  owner->onUpdate = owner->onLateUpdate = nullptr;
-  Animator* animator = scene.CreateObject("animator").AddComponent<Animator>();
-  owner->StartRoutine(PlayAnimation(animator, &log));
-  runner.RunFrames(2);
-  animator->Object().Destroy();
-  runner.RunFrames(3);  // the animator is freed at the end of frame 3
-  std::vector<std::string> routineLines;
-  for (const std::string& line : log.lines) {
-    if (line.find("owner.") == std::string::npos) routineLines.push_back(line);
+TEST_F(RoutineTest, AStepThatIsAMemberRoutineOfADestroyedComponentEndsBeforeItIsFreedAndItsParentGoesOn) {
+  const struct {
+    const char* name;
+    bool inLateUpdate;  // destroyed after the routines of frame 2, or between frames 2 and 3
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"destroyed between frames", false,
+       {"1:animating animator", "2:animating animator", "3:local of animator destroyed", "3:player goes on"}},
+      {"destroyed in LateUpdate, freed at the end of that frame", true,
+       {"1:animating animator", "2:animating animator", "2:local of animator destroyed", "3:player goes on"}},
+  };
+  for (const auto& c : cases) {
+    CallLog routineLog;
+    CallLog hooks;
+    routineLog.withFrame = true;
+    Scene local;
+    Recorder* player = MakeRecorder(local, hooks, "player");
+    Animator* animator = local.CreateObject("animator").AddComponent<Animator>();
+    player->StartRoutine(PlayAnimation(animator, &routineLog));
+    FrameRunner frames(local);
+    if (c.inLateUpdate) {
+      player->onLateUpdate = [animator](Recorder&) {
+        if (Time::FrameCount() == 2) animator->Object().Destroy();
+      };
+      frames.RunFrames(4);
+    } else {
+      frames.RunFrames(2);
+      animator->Object().Destroy();
+      frames.RunFrames(2);
+    }
+    EXPECT_EQ(routineLog.lines, c.expected) << c.name;
   }
-  EXPECT_EQ(routineLines, (std::vector<std::string>{"1:animating animator", "2:animating animator",
-                                                    "3:animation local destroyed", "3:player goes on"}));
 }
 
 // [SECTION] failures

@@ -58,29 +58,85 @@ struct Instrument {
   double ring;  // seconds a note sounds past its written end
 };
 
-// A tone of fixed pitch. Each partial turns a phasor instead of calling sin per sample, which
-// keeps half a minute of music cheap to make.
+// Adds P damped sines, each made by a two-pole resonator (y[n] = a1 y[n-1] - a2 y[n-2]): no sin
+// per sample, and with P fixed the P recurrences sit in registers and run side by side.
+// `edges` holds the envelope's gains for the first `attack` samples and from `bodyEnd` on.
+template <int P>
+void Resonate(double* target, std::size_t count, std::size_t attack, std::size_t bodyEnd, const double* edges,
+              const double (&a1)[8], const double (&a2)[8], double (&y1)[8], double (&y2)[8]) {
+  double r1[P], r2[P], s1[P], s2[P];
+#pragma GCC unroll 8
+  for (int p = 0; p < P; ++p) r1[p] = a1[p], r2[p] = a2[p], s1[p] = y1[p], s2[p] = y2[p];
+  auto next = [&] {
+    double sum = 0.0;
+#pragma GCC unroll 8
+    for (int p = 0; p < P; ++p) {
+      const double y = r1[p] * s1[p] - r2[p] * s2[p];
+      s2[p] = s1[p];
+      s1[p] = y;
+      sum += y;
+    }
+    return sum;
+  };
+  std::size_t i = 0;
+  for (; i < attack; ++i) target[i] += next() * edges[i];
+  for (; i < bodyEnd; ++i) target[i] += next();
+  for (; i < count; ++i) target[i] += next() * edges[attack + i - bodyEnd];
+}
+
+// A tone of fixed pitch: up to eight partials, each a sine decaying at its own rate, under an
+// envelope with a linear attack and a raised-cosine release. Cheap enough that half a minute of
+// music takes milliseconds.
 void AddNote(Buffer& out, double start, double length, double hz, double amp, const std::vector<Partial>& partials,
              Envelope envelope = {}) {
   const std::size_t first = ToSamples(start);
   if (first >= out.size()) return;
   const std::size_t count = std::min(ToSamples(length), out.size() - first);
   if (count == 0) return;
-  const std::size_t attack = std::max<std::size_t>(1, ToSamples(envelope.attack));
   const std::size_t release = std::clamp<std::size_t>(ToSamples(envelope.release), 1, count);
+  const std::size_t attack = std::clamp<std::size_t>(ToSamples(envelope.attack), 1, count - release + 1);
+  const std::size_t bodyEnd = std::max(attack, count - release);
+  std::vector<double> edges(attack + (count - bodyEnd));  // gains of the attack, then of the release
+  for (std::size_t i = 0; i < attack; ++i) edges[i] = EdgeGain(i, count, attack, release);
+  {
+    // the release's 0.5 - 0.5 cos(pi x), x falling by 1 / release a sample, by turning (c, s)
+    const double delta = PI / static_cast<double>(release);
+    const double theta = PI * static_cast<double>(count - bodyEnd) / static_cast<double>(release);
+    const double cd = std::cos(delta), sd = std::sin(delta);
+    double c = std::cos(theta), sn = std::sin(theta);
+    for (std::size_t i = bodyEnd; i < count; ++i) {
+      edges[attack + i - bodyEnd] = 0.5 - 0.5 * c;
+      const double next = c * cd + sn * sd;
+      sn = sn * cd - c * sd;
+      c = next;
+    }
+  }
+
+  // s[n] = A r^n sin(w n), started from its values at n = -1 and n = -2
+  double a1[8], a2[8], y1[8], y2[8];
+  int used = 0;
   for (const Partial& partial : partials) {
     const double w = 2.0 * PI * hz * partial.ratio / RATE;
-    if (w >= 2.0 * PI * 0.45) continue;  // above what the rate can carry
-    const double cw = std::cos(w), sw = std::sin(w);
-    const double step = partial.tau > 0.0 ? std::exp(-1.0 / (partial.tau * RATE)) : 1.0;
-    double re = 1.0, im = 0.0, decay = amp * partial.amp;
-    for (std::size_t i = 0; i < count; ++i) {
-      out[first + i] += decay * EdgeGain(i, count, attack, release) * im;
-      const double next = re * cw - im * sw;
-      im = re * sw + im * cw;
-      re = next;
-      decay *= step;
-    }
+    if (w >= 2.0 * PI * 0.45 || used == 8) continue;  // above what the rate can carry
+    const double r = partial.tau > 0.0 ? std::exp(-1.0 / (partial.tau * RATE)) : 1.0;
+    const double a = amp * partial.amp;
+    a1[used] = 2.0 * r * std::cos(w);
+    a2[used] = r * r;
+    y1[used] = -a * std::sin(w) / r;
+    y2[used] = -a * std::sin(2.0 * w) / (r * r);
+    ++used;
+  }
+  double* const target = out.data() + first;
+  switch (used) {
+    case 0: break;
+    case 1: Resonate<1>(target, count, attack, bodyEnd, edges.data(), a1, a2, y1, y2); break;
+    case 2: Resonate<2>(target, count, attack, bodyEnd, edges.data(), a1, a2, y1, y2); break;
+    case 3: Resonate<3>(target, count, attack, bodyEnd, edges.data(), a1, a2, y1, y2); break;
+    case 4: Resonate<4>(target, count, attack, bodyEnd, edges.data(), a1, a2, y1, y2); break;
+    case 5: Resonate<5>(target, count, attack, bodyEnd, edges.data(), a1, a2, y1, y2); break;
+    case 6: Resonate<6>(target, count, attack, bodyEnd, edges.data(), a1, a2, y1, y2); break;
+    case 7: Resonate<7>(target, count, attack, bodyEnd, edges.data(), a1, a2, y1, y2); break;
+    default: Resonate<8>(target, count, attack, bodyEnd, edges.data(), a1, a2, y1, y2); break;
   }
 }
 
@@ -98,13 +154,13 @@ void AddGlide(Buffer& out, double start, double length, double hz0, double hz1, 
   const std::size_t attack = std::max<std::size_t>(1, ToSamples(envelope.attack));
   const std::size_t release = std::clamp<std::size_t>(ToSamples(envelope.release), 1, count);
   const double step = tau > 0.0 ? std::exp(-1.0 / (tau * RATE)) : 1.0;
-  double phase = 0.0, decay = amp;
+  const double sweep = std::pow(hz1 / hz0, 1.0 / static_cast<double>(count));
+  double phase = 0.0, decay = amp, w = 2.0 * PI * hz0 / RATE;
   for (std::size_t i = 0; i < count; ++i) {
-    const double t = static_cast<double>(i) / static_cast<double>(count);
-    const double hz = hz0 * std::pow(hz1 / hz0, t);
     const double tone = std::sin(phase) + second * std::sin(2.0 * phase);
     out[first + i] += decay * EdgeGain(i, count, attack, release) * tone;
-    phase += 2.0 * PI * hz / RATE;
+    phase += w;
+    w *= sweep;
     decay *= step;
   }
 }
@@ -244,24 +300,24 @@ Buffer FilledTube() {
 
 // Three party poppers: a low thump, a puff of noise, then a tail of crackles thinning out.
 Buffer Fireworks() {
-  Buffer out(ToSamples(2.4));
+  Buffer out(ToSamples(2.0));
   RandomStream random(11);
   const double bursts[][2] = {{0.0, 1.0}, {0.45, 0.8}, {0.95, 0.9}};
   for (const auto& [time, strength] : bursts) {
-    AddGlide(out, time, 0.25, 180.0, 55.0, 0.7 * strength, 0.07, {0.002, 0.05});
-    LowPass puff(1100.0);
+    AddGlide(out, time, 0.25, 180.0, 55.0, 0.45 * strength, 0.07, {0.002, 0.05});
+    LowPass puff(1200.0), softer(1800.0);
     const std::size_t first = ToSamples(time), count = ToSamples(0.5);
     double decay = 0.9 * strength;
     const double step = std::exp(-1.0 / (0.1 * RATE));
     for (std::size_t i = 0; i < count && first + i < out.size(); ++i) {
-      out[first + i] += decay * EdgeGain(i, count, ToSamples(0.003), ToSamples(0.1)) * puff(White(random)) * 2.0;
+      out[first + i] += decay * EdgeGain(i, count, ToSamples(0.003), ToSamples(0.1)) * softer(puff(White(random))) * 3.0;
       decay *= step;
     }
     for (int i = 0; i < 45; ++i) {
       // crackles bunch up early and spread out later
       const double after = 0.08 + 0.9 * std::pow(random.Value(), 1.8);
       const double fade = 1.0 - after / 1.1;
-      AddGrain(out, time + after, 0.0015 + 0.002 * random.Value(), 1800.0 + 4500.0 * random.Value(),
+      AddGrain(out, time + after, 0.003 + 0.004 * random.Value(), 1500.0 + 3500.0 * random.Value(),
                strength * fade * (0.12 + 0.25 * random.Value()), random);
     }
   }
@@ -364,13 +420,18 @@ Chord ParseChord(const std::string& name) {
 // The note of pitch class `pc` in the octave starting at `low`.
 int InRegister(int pc, int low) { return low + ((pc - low % 12) % 12 + 12) % 12; }
 
-// Feedback echo on the lead, darkened a little on every repeat.
+// Feedback echo on the lead, darkened a little on every repeat. Keeps only one delay's worth of
+// the dry and echoed signal.
 void AddEcho(Buffer& bus, double delay, double feedback, double mix) {
-  const std::size_t lag = ToSamples(delay);
-  Buffer echo(bus.size(), 0.0);
+  const std::size_t lag = std::max<std::size_t>(1, ToSamples(delay));
+  Buffer dry(lag, 0.0), echo(lag, 0.0);
   LowPass dark(3000.0);
-  for (std::size_t i = lag; i < bus.size(); ++i) echo[i] = dark(bus[i - lag] + feedback * echo[i - lag]);
-  for (std::size_t i = 0; i < bus.size(); ++i) bus[i] += mix * echo[i];
+  for (std::size_t i = 0, slot = 0; i < bus.size(); ++i, slot = slot + 1 == lag ? 0 : slot + 1) {
+    const double wet = dark(dry[slot] + feedback * echo[slot]);  // what went in one delay ago
+    dry[slot] = bus[i];
+    echo[slot] = wet;
+    bus[i] += mix * wet;
+  }
 }
 
 const Instrument MARIMBA{{{1.0, 1.0, 0.45}, {2.0, 0.06, 0.2}, {3.93, 0.2, 0.07}, {9.2, 0.05, 0.025}}, {0.002, 0.04}, 0.25};
@@ -390,26 +451,25 @@ struct Piece {
 Buffer Meadow(const Piece& piece) {
   const double beat = 60.0 / piece.bpm;
   const std::size_t bars = piece.chords.size();
-  Buffer lead(ToSamples(beat * 4 * static_cast<double>(bars))), band(lead.size());
-  for (const Note& note : ParseBars(piece.melody, 4)) Play(lead, MARIMBA, note.beat * beat, note.beats * beat, note.midi, 0.5);
-  AddEcho(lead, beat * 0.75, 0.3, 0.25);
+  Buffer out(ToSamples(beat * 4 * static_cast<double>(bars)));
+  for (const Note& note : ParseBars(piece.melody, 4)) Play(out, MARIMBA, note.beat * beat, note.beats * beat, note.midi, 0.5);
+  AddEcho(out, beat * 0.75, 0.3, 0.25);  // the lead only: the band joins after
   for (std::size_t bar = 0; bar < bars; ++bar) {
     const bool last = bar + 1 == bars;  // the last bar thins out and lets the sound die away
     const double t = static_cast<double>(bar) * 4 * beat;
     const Chord chord = ParseChord(piece.chords[bar]);
     const int root = InRegister(chord.root, 40), fifth = InRegister((chord.root + 7) % 12, 43);
-    Play(band, MARIMBA_LOW, t, 2 * beat, root, 0.4);
+    Play(out, MARIMBA_LOW, t, 2 * beat, root, 0.4);
     if (!last) {
-      Play(band, MARIMBA_LOW, t + 2 * beat, beat, fifth, 0.3);
-      Play(band, MARIMBA_LOW, t + 3 * beat, beat, root + 12, 0.25);
+      Play(out, MARIMBA_LOW, t + 2 * beat, beat, fifth, 0.3);
+      Play(out, MARIMBA_LOW, t + 3 * beat, beat, root + 12, 0.25);
     }
     for (double offbeat : {0.5, 1.5, 2.5, 3.5}) {
       if (last && offbeat > 1.0) break;
-      for (int pc : chord.PitchClasses()) Play(band, MARIMBA, t + offbeat * beat, 0.45 * beat, InRegister(pc, 55), 0.13);
+      for (int pc : chord.PitchClasses()) Play(out, MARIMBA, t + offbeat * beat, 0.45 * beat, InRegister(pc, 55), 0.13);
     }
   }
-  for (std::size_t i = 0; i < lead.size(); ++i) lead[i] += band[i];
-  return lead;
+  return out;
 }
 
 // A gentle chiptune in A minor: a soft square-ish lead, sixteenth arpeggios, a pulsing bass and
@@ -417,30 +477,29 @@ Buffer Meadow(const Piece& piece) {
 Buffer Lanterns(const Piece& piece) {
   const double beat = 60.0 / piece.bpm;
   const std::size_t bars = piece.chords.size();
-  Buffer lead(ToSamples(beat * 4 * static_cast<double>(bars))), band(lead.size());
+  Buffer out(ToSamples(beat * 4 * static_cast<double>(bars)));
   for (const Note& note : ParseBars(piece.melody, 4)) {
-    Play(lead, CHIP_LEAD, note.beat * beat, note.beats * beat * 0.92, note.midi, 0.32);
+    Play(out, CHIP_LEAD, note.beat * beat, note.beats * beat * 0.92, note.midi, 0.32);
   }
-  AddEcho(lead, beat * 0.75, 0.3, 0.3);
+  AddEcho(out, beat * 0.75, 0.3, 0.3);
   for (std::size_t bar = 0; bar < bars; ++bar) {
     const bool last = bar + 1 == bars;
     const double t = static_cast<double>(bar) * 4 * beat;
     const Chord chord = ParseChord(piece.chords[bar]);
     const std::vector<int> tones = chord.PitchClasses();
-    for (int pc : tones) Play(band, PAD, t, (last ? 2.0 : 4.0) * beat, InRegister(pc, 57), 0.06);
+    for (int pc : tones) Play(out, PAD, t, (last ? 2.0 : 4.0) * beat, InRegister(pc, 57), 0.06);
     const int root = InRegister(chord.root, 40);
     for (int step = 0; step < (last ? 1 : 8); ++step) {
-      Play(band, PLUCK, t + step * 0.5 * beat, (last ? 2.0 : 0.4) * beat, root + (step % 2 == 1 ? 12 : 0), 0.3);
+      Play(out, PLUCK, t + step * 0.5 * beat, (last ? 2.0 : 0.4) * beat, root + (step % 2 == 1 ? 12 : 0), 0.3);
     }
     const int arp[] = {InRegister(tones[0], 69), InRegister(tones[1], 69), InRegister(tones[2], 69),
                        InRegister(tones[0], 69) + 12};
     for (int step = 0; step < (last ? 8 : 16); ++step) {
       const int pattern[] = {0, 1, 2, 3, 2, 1};
-      Play(band, PLUCK, t + step * 0.25 * beat, 0.22 * beat, arp[pattern[step % 6]], 0.07);
+      Play(out, PLUCK, t + step * 0.25 * beat, 0.22 * beat, arp[pattern[step % 6]], 0.07);
     }
   }
-  for (std::size_t i = 0; i < lead.size(); ++i) lead[i] += band[i];
-  return lead;
+  return out;
 }
 
 const Piece MEADOW{"music_meadow",

@@ -12,7 +12,10 @@ namespace vials {
 
 namespace {
 
-constexpr int STOP_FADE_MS = 8;  // a stop mid-sound fades this long instead of clicking
+// A stop mid-sound fades out this long, and every start fades in this long: a clip started in
+// the middle (or a loop whose first sample is not silent) opens without a click.
+constexpr int STOP_FADE_MS = 8;
+constexpr int START_FADE_MS = 4;
 
 }  // namespace
 
@@ -115,7 +118,7 @@ void SdlAudioDevice::StartVoice(int voice, const AudioClipPtr& clip, double offs
   channel.sound = &sound;
   channel.loopFromStart = loop && from > 0;
   Mix_Volume(voice, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
-  Mix_PlayChannel(voice, channel.chunk, loop && from == 0 ? -1 : 0);
+  Mix_FadeInChannel(voice, channel.chunk, loop && from == 0 ? -1 : 0, START_FADE_MS);
   if (IsPaused()) Mix_Pause(voice);
 }
 
@@ -160,7 +163,7 @@ void SdlAudioDevice::Tick() {
     if (channel.chunk == nullptr) continue;
     channel.sound = sound;
     Mix_Volume(voice, volume);
-    Mix_PlayChannel(voice, channel.chunk, -1);
+    Mix_FadeInChannel(voice, channel.chunk, -1, START_FADE_MS);
     if (IsPaused()) Mix_Pause(voice);
   }
 }

@@ -3,8 +3,8 @@
 // (the frame clock), so the mixer is only told what to start, stop, loop, and pause, and a
 // source reads the same position here as on the headless device.
 //
-// Install it before the first sound and replace it (AudioDevice::Install(nullptr)) before
-// SDL_Quit: the device closes the mixer and the audio subsystem it opened.
+// Sources made before it is installed move over to it. Replace it (AudioDevice::Install(nullptr))
+// before SDL_Quit: the device closes the mixer and the audio subsystem it opened.
 
 #include <map>
 #include <memory>

@@ -1,0 +1,54 @@
+#pragma once
+// The game's pictures: vector drawings registered by name in one place. Each is drawn for the
+// size it is shown at, so it stays sharp from a thumbnail in the backgrounds collection to a
+// full-screen background.
+
+#include <string>
+#include <vector>
+
+#include "platform/render/sprite_library.h"
+#include "platform/render/text_renderer.h"
+
+namespace vials {
+
+namespace art {
+
+// Tubes and their contents.
+inline constexpr const char* GLASS = "glass";            // front of a tube: rim, outline, highlights
+inline constexpr const char* GLASS_BACK = "glass_back";  // the tube's inside, drawn behind the segments
+inline constexpr const char* BALL = "ball";              // shaded sphere; drawn per tint colour
+inline constexpr const char* LIQUID = "liquid";          // one liquid layer; drawn per tint colour
+// Effects.
+inline constexpr const char* PARTICLE = "particle";      // soft disc
+inline constexpr const char* SPARKLE = "sparkle";        // four-pointed glint
+inline constexpr const char* CONFETTI = "confetti";      // one paper strip
+// Interface.
+inline constexpr const char* PANEL = "panel";            // rounded dialog panel
+inline constexpr const char* BUTTON_ROUND = "button_round";
+inline constexpr const char* BUTTON_WIDE = "button_wide";
+inline constexpr const char* ICON_MENU = "icon_menu";
+inline constexpr const char* ICON_REPLAY = "icon_replay";
+inline constexpr const char* ICON_ADD = "icon_add";
+inline constexpr const char* HAND = "hand";              // pointing hand of the hints, finger up
+
+// The glass's geometry as fractions of the sprite's size, for placing its contents and its
+// mask: the inner width, the rim's height, and where the round bottom begins.
+inline constexpr double GLASS_INNER_WIDTH = 0.80;   // of the sprite width
+inline constexpr double GLASS_RIM_HEIGHT = 0.11;    // of the sprite width, at the top
+inline constexpr double GLASS_NATURAL_WIDTH = 160;
+inline constexpr double GLASS_NATURAL_HEIGHT = 600;
+
+// The theme backgrounds, in the order the themes list them.
+const std::vector<std::string>& BackgroundNames();
+
+// Font assets over the families the setup script installs.
+FontAsset RoundedFont();  // Quicksand bold: dialogs, buttons, hints
+FontAsset ScriptFont();   // Lobster Two: the level number, titles
+FontAsset PlainFont();    // DejaVu Sans: developer panels
+
+}  // namespace art
+
+// Registers every picture above and every background under its name.
+void RegisterArt(SpriteLibrary& library);
+
+}  // namespace vials

@@ -1,0 +1,254 @@
+// Dialog panel, buttons, the three control icons and the hint's pointing hand. Drawn white and
+// grey so that an image colour tints them.
+
+#include <cmath>
+
+#include "app/art/art.h"
+#include "app/art/art_paint.h"
+
+namespace vials::art {
+
+namespace {
+
+const Color INK = Hex(0x2B2D42);
+
+void DrawPanel(cairo_t* cr, double w, double h, const Color&) {
+  const double margin = std::min(w, h) * 0.04;  // room for the shadow
+  const double r = std::min(w, h) * 0.08;
+  const double x = margin;
+  const double y = margin * 0.6;
+  const double pw = w - 2 * margin;
+  const double ph = h - 2 * margin;
+
+  RoundedRect(cr, x, y + margin * 0.35, pw, ph, r);
+  SoftShadow(cr, margin * 0.6, Hex(0x141428), 0.35);
+  cairo_new_path(cr);
+
+  RoundedRect(cr, x, y, pw, ph, r);
+  cairo_pattern_t* face = cairo_pattern_create_linear(0, y, 0, y + ph);
+  AddStop(face, 0.0, Color::White());
+  AddStop(face, 1.0, Hex(0xE9E6F2));
+  cairo_set_source(cr, face);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(face);
+  cairo_set_line_width(cr, std::max(2.0, margin * 0.25));
+  SetColor(cr, Hex(0xC9C3DC), 0.9);
+  cairo_stroke(cr);
+
+  // A soft inner band a little below the top edge: the panel's bevel.
+  const double inset = std::max(3.0, margin * 0.45);
+  RoundedRect(cr, x + inset, y + inset, pw - 2 * inset, ph - 2 * inset, r - inset);
+  cairo_set_line_width(cr, std::max(1.5, margin * 0.12));
+  SetColor(cr, Color::White(), 0.9);
+  cairo_stroke(cr);
+  RoundedRect(cr, x + inset, y + inset, pw - 2 * inset, ph * 0.22, r - inset);
+  cairo_pattern_t* gloss = cairo_pattern_create_linear(0, y, 0, y + ph * 0.22);
+  AddStop(gloss, 0.0, Color::White(), 0.6);
+  AddStop(gloss, 1.0, Color::White(), 0.0);
+  cairo_set_source(cr, gloss);
+  cairo_fill(cr);
+  cairo_pattern_destroy(gloss);
+}
+
+// A glossy round or pill-shaped button face.
+void ButtonFace(cairo_t* cr, double x, double y, double w, double h) {
+  const double r = std::min(w, h) * 0.5;
+  RoundedRect(cr, x, y + h * 0.05, w, h * 0.95, r);
+  SetColor(cr, Hex(0x101030), 0.22);
+  cairo_fill(cr);
+  RoundedRect(cr, x, y, w, h * 0.95, r);
+  cairo_pattern_t* face = cairo_pattern_create_linear(0, y, 0, y + h);
+  AddStop(face, 0.0, Color::White());
+  AddStop(face, 0.55, Hex(0xEDEDF5));
+  AddStop(face, 1.0, Hex(0xC8C8D8));
+  cairo_set_source(cr, face);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(face);
+  cairo_set_line_width(cr, std::max(1.5, r * 0.06));
+  SetColor(cr, Hex(0x8F8FA8), 0.55);
+  cairo_stroke(cr);
+  // Gloss over the upper half.
+  const double g = r * 0.16;
+  RoundedRect(cr, x + g, y + g * 0.6, w - 2 * g, h * 0.42, r - g);
+  cairo_pattern_t* gloss = cairo_pattern_create_linear(0, y, 0, y + h * 0.5);
+  AddStop(gloss, 0.0, Color::White(), 0.9);
+  AddStop(gloss, 1.0, Color::White(), 0.0);
+  cairo_set_source(cr, gloss);
+  cairo_fill(cr);
+  cairo_pattern_destroy(gloss);
+}
+
+void DrawRoundButton(cairo_t* cr, double w, double h, const Color&) {
+  const double s = std::min(w, h) * 0.94;
+  ButtonFace(cr, (w - s) * 0.5, (h - s) * 0.5, s, s);
+}
+
+void DrawWideButton(cairo_t* cr, double w, double h, const Color&) {
+  const double m = std::min(w, h) * 0.04;
+  ButtonFace(cr, m, m, w - 2 * m, h - 2 * m);
+}
+
+// Icons: a white glyph over a soft dark shadow, legible on any background and on a button.
+// `paint` draws the glyph in the colour it is given, in a square of side u.
+template <typename Paint>
+void Glyph(cairo_t* cr, double w, double h, Paint paint) {
+  const double u = std::min(w, h);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_save(cr);
+  cairo_translate(cr, 0, u * 0.035);
+  paint(cr, u, Hex(0x101030, 0.3F));
+  cairo_restore(cr);
+  paint(cr, u, Color::White());
+}
+
+void DrawMenuIcon(cairo_t* cr, double w, double h, const Color&) {
+  Glyph(cr, w, h, [w, h](cairo_t* c, double u, const Color& color) {
+    const double bw = u * 0.62;
+    const double bh = u * 0.115;
+    for (int i = -1; i <= 1; ++i) {
+      RoundedRect(c, (w - bw) * 0.5, h * 0.5 + i * u * 0.22 - bh * 0.5, bw, bh, bh * 0.5);
+    }
+    SetColor(c, color);
+    cairo_fill(c);
+  });
+}
+
+void DrawReplayIcon(cairo_t* cr, double w, double h, const Color&) {
+  Glyph(cr, w, h, [w, h](cairo_t* c, double u, const Color& color) {
+    const double cx = w * 0.5;
+    const double cy = h * 0.53;
+    const double r = u * 0.27;
+    const double t = u * 0.11;
+    // A ring turning clockwise, open at the top, ending in an arrow head.
+    const double start = -PI * 0.22;
+    const double end = PI * 1.30;
+    cairo_new_path(c);
+    cairo_arc(c, cx, cy, r, start, end);
+    cairo_set_line_width(c, t);
+    SetColor(c, color);
+    cairo_stroke(c);
+    const double ex = cx + r * std::cos(end);
+    const double ey = cy + r * std::sin(end);
+    const double tx = -std::sin(end);  // direction of travel (clockwise on screen)
+    const double ty = std::cos(end);
+    const double nx = std::cos(end);
+    const double ny = std::sin(end);
+    const double head = u * 0.14;
+    cairo_move_to(c, ex + nx * head - tx * head * 0.25, ey + ny * head - ty * head * 0.25);
+    cairo_line_to(c, ex + tx * head * 1.1, ey + ty * head * 1.1);
+    cairo_line_to(c, ex - nx * head - tx * head * 0.25, ey - ny * head - ty * head * 0.25);
+    cairo_close_path(c);
+    cairo_set_line_width(c, t * 0.35);
+    cairo_stroke_preserve(c);
+    cairo_fill(c);
+  });
+}
+
+void DrawAddIcon(cairo_t* cr, double w, double h, const Color&) {
+  Glyph(cr, w, h, [w, h](cairo_t* c, double u, const Color& color) {
+    const double len = u * 0.6;
+    const double t = u * 0.13;
+    RoundedRect(c, (w - len) * 0.5, (h - t) * 0.5, len, t, t * 0.5);
+    RoundedRect(c, (w - t) * 0.5, (h - len) * 0.5, t, len, t * 0.5);
+    SetColor(c, color);
+    cairo_fill(c);
+  });
+}
+
+// The hand, as one outline around its parts: the index finger up, three curled fingers, the
+// thumb across the palm, and a cuff.
+void HandParts(cairo_t* cr, double w, double h) {
+  auto capsule = [cr](double x, double y, double cw, double ch) { RoundedRect(cr, x, y, cw, ch, std::min(cw, ch) * 0.5); };
+  capsule(w * 0.30, h * 0.04, w * 0.19, h * 0.56);   // index finger
+  capsule(w * 0.47, h * 0.36, w * 0.17, h * 0.26);   // middle finger
+  capsule(w * 0.61, h * 0.39, w * 0.16, h * 0.24);   // ring finger
+  capsule(w * 0.74, h * 0.43, w * 0.145, h * 0.21);  // little finger
+  RoundedRect(cr, w * 0.24, h * 0.47, w * 0.65, h * 0.36, w * 0.16);  // palm
+}
+
+// The thumb lies over the palm, so it gets an outline of its own.
+void ThumbPath(cairo_t* cr, double w, double h) {
+  cairo_save(cr);
+  cairo_translate(cr, w * 0.34, h * 0.64);
+  cairo_rotate(cr, -PI * 0.2);
+  RoundedRect(cr, -w * 0.25, -h * 0.06, w * 0.40, h * 0.12, h * 0.06);
+  cairo_restore(cr);
+}
+
+void DrawHand(cairo_t* cr, double w, double h, const Color&) {
+  const double line = std::max(2.0, w * 0.035);
+  // Shadow, then the outline as a thick stroke around every part, then the fills.
+  cairo_save(cr);
+  cairo_translate(cr, w * 0.03, h * 0.025);
+  HandParts(cr, w, h);
+  ThumbPath(cr, w, h);
+  SetColor(cr, Hex(0x101030), 0.22);
+  cairo_set_line_width(cr, line * 2.4);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke_preserve(cr);
+  cairo_fill(cr);
+  cairo_restore(cr);
+
+  HandParts(cr, w, h);
+  cairo_set_line_width(cr, line * 2.0);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  SetColor(cr, INK);
+  cairo_stroke_preserve(cr);
+  cairo_pattern_t* skin = cairo_pattern_create_linear(w * 0.2, 0, w * 0.9, 0);
+  AddStop(skin, 0.0, Color::White());
+  AddStop(skin, 0.7, Hex(0xF3F1F6));
+  AddStop(skin, 1.0, Hex(0xD9D6E2));
+  cairo_set_source(cr, skin);
+  cairo_fill(cr);
+  ThumbPath(cr, w, h);
+  cairo_set_line_width(cr, line * 1.6);
+  SetColor(cr, INK);
+  cairo_stroke_preserve(cr);
+  cairo_set_source(cr, skin);
+  cairo_fill(cr);
+  cairo_pattern_destroy(skin);
+
+  // Creases between the curled fingers.
+  cairo_set_line_width(cr, line * 0.8);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  SetColor(cr, INK, 0.7);
+  for (double x : {0.49, 0.63, 0.755}) {
+    cairo_move_to(cr, w * x, h * 0.47);
+    cairo_line_to(cr, w * x, h * 0.56);
+  }
+  cairo_stroke(cr);
+  // Nail on the index finger.
+  RoundedRect(cr, w * 0.345, h * 0.075, w * 0.10, h * 0.07, w * 0.045);
+  SetColor(cr, Hex(0xE4E1EC));
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, line * 0.6);
+  SetColor(cr, INK, 0.5);
+  cairo_stroke(cr);
+
+  // Cuff.
+  RoundedRect(cr, w * 0.26, h * 0.82, w * 0.60, h * 0.15, w * 0.05);
+  cairo_set_line_width(cr, line * 2.0);
+  SetColor(cr, INK);
+  cairo_stroke_preserve(cr);
+  cairo_pattern_t* cuff = cairo_pattern_create_linear(0, h * 0.82, 0, h * 0.97);
+  AddStop(cuff, 0.0, Hex(0xDADAE8));
+  AddStop(cuff, 1.0, Hex(0xA9A9C2));
+  cairo_set_source(cr, cuff);
+  cairo_fill(cr);
+  cairo_pattern_destroy(cuff);
+}
+
+}  // namespace
+
+void RegisterUiArt(SpriteLibrary& library) {
+  library.Add(Sprite::Vector(PANEL, 900, 1000, DrawPanel));
+  library.Add(Sprite::Vector(BUTTON_ROUND, 160, 160, DrawRoundButton));
+  library.Add(Sprite::Vector(BUTTON_WIDE, 480, 150, DrawWideButton));
+  library.Add(Sprite::Vector(ICON_MENU, 128, 128, DrawMenuIcon));
+  library.Add(Sprite::Vector(ICON_REPLAY, 128, 128, DrawReplayIcon));
+  library.Add(Sprite::Vector(ICON_ADD, 128, 128, DrawAddIcon));
+  library.Add(Sprite::Vector(HAND, 200, 270, DrawHand));
+}
+
+}  // namespace vials::art

@@ -1,0 +1,37 @@
+#pragma once
+// The picture of one frame: an ARGB32 Cairo image surface, 1080 × 1920 unless told otherwise.
+// The headless backend paints into it for screenshots; the desktop backend uploads it.
+
+#include <string>
+
+#include "platform/color.h"
+#include "platform/render/surface.h"
+
+namespace vials {
+
+class FrameSurface {
+ public:
+  static constexpr int DEFAULT_WIDTH = 1080;
+  static constexpr int DEFAULT_HEIGHT = 1920;
+  static constexpr int MAX_SIDE = 16384;
+
+  // Throws ArgumentOutOfRangeError for a side below 1 or above MAX_SIDE.
+  explicit FrameSurface(int width = DEFAULT_WIDTH, int height = DEFAULT_HEIGHT);
+
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
+  cairo_surface_t* Surface() const { return m_surface.Get(); }
+
+  void Fill(const Color& color);
+  // The colour at a pixel, not premultiplied; IndexOutOfRange outside the frame.
+  Color PixelAt(int x, int y) const;
+  // Throws ImageFileError naming the path when it cannot be written.
+  void WritePng(const std::string& path) const;
+
+ private:
+  int m_width;
+  int m_height;
+  CairoSurface m_surface;
+};
+
+}  // namespace vials

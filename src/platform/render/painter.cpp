@@ -1,0 +1,279 @@
+#include "platform/render/painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <numeric>
+
+namespace vials {
+
+namespace {
+
+// [SECTION] helpers
+
+// NaN would break the strict weak order the sort relies on; it sorts as 0.
+float SortZ(float z) { return std::isnan(z) ? 0.0F : z; }
+
+bool DrawnBefore(const SortKey& a, const SortKey& b) {
+  if (a.layer != b.layer) return a.layer < b.layer;
+  if (SortZ(a.z) != SortZ(b.z)) return SortZ(a.z) > SortZ(b.z);
+  if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+  return a.hierarchyOrder < b.hierarchyOrder;
+}
+
+cairo_matrix_t ToCairo(const Affine& m) { return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}; }
+
+bool Near(double a, double b) { return std::abs(a - b) < 1e-6; }
+
+// Sets `m` as the pattern space of a cached picture. A picture shown 1:1 and upright is snapped
+// to whole pixels and copied as it is: no resampling blur, and the fastest path in pixman.
+void SetPictureSource(cairo_t* cr, const Affine& m, cairo_surface_t* surface) {
+  Affine placed = m;
+  const bool aligned = Near(m.xx, 1.0) && Near(m.yy, 1.0) && Near(m.xy, 0.0) && Near(m.yx, 0.0);
+  if (aligned) {
+    placed = Affine::Translation(std::round(m.x0), std::round(m.y0));
+  }
+  const cairo_matrix_t matrix = ToCairo(placed);
+  cairo_set_matrix(cr, &matrix);
+  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_pattern_t* source = cairo_get_source(cr);
+  if (aligned) {
+    cairo_pattern_set_filter(source, CAIRO_FILTER_NEAREST);
+  } else {
+    // Bilinear is right for rotation and small scaling; a picture squeezed to less than half
+    // its size needs the averaging filter to stay smooth.
+    const double shrink = std::min(m.ScaleX(), m.ScaleY());
+    cairo_pattern_set_filter(source, shrink < 0.5 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
+  }
+}
+
+// A size from a geometric ladder at or above `pixels`, so that sizes that keep changing share
+// a few rasterisations. `steps` rungs per doubling.
+int BucketSize(double pixels, int steps) {
+  if (!(pixels > 4.0)) return 4;
+  const double rung = std::ceil(std::log2(pixels) * steps - 1e-9);
+  return static_cast<int>(std::ceil(std::exp2(rung / steps) - 1e-9));
+}
+
+int PixelSize(double pixels) {
+  if (!(pixels >= 1.0)) return 1;
+  return static_cast<int>(std::min(std::lround(pixels), static_cast<long>(SpriteCache::MAX_PIXEL_SIZE)));
+}
+
+bool SameClip(const std::optional<ClipRect>& a, const std::optional<ClipRect>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  if (!a) return true;
+  const Affine& m = a->transform;
+  const Affine& n = b->transform;
+  return m.xx == n.xx && m.yx == n.yx && m.xy == n.xy && m.yy == n.yy && m.x0 == n.x0 && m.y0 == n.y0 &&
+         a->width == b->width && a->height == b->height && a->bottomCornerRadius == b->bottomCornerRadius;
+}
+
+bool ClipDrawable(const ClipRect& clip) {
+  return clip.transform.IsDrawable() && clip.width > 0.0 && clip.height > 0.0 && std::isfinite(clip.width) &&
+         std::isfinite(clip.height);
+}
+
+// The clip outline in the clip's local space (its transform already set). A corner radius given
+// in pixels becomes an ellipse in local units, which the transform turns back into a circle.
+void ClipPath(cairo_t* cr, const ClipRect& clip) {
+  const double hw = clip.width * 0.5;
+  const double hh = clip.height * 0.5;
+  if (!(clip.bottomCornerRadius > 0.0)) {
+    cairo_rectangle(cr, -hw, -hh, clip.width, clip.height);
+    return;
+  }
+  const double rx = std::min(clip.bottomCornerRadius / clip.transform.ScaleX(), hw);
+  const double ry = std::min(clip.bottomCornerRadius / clip.transform.ScaleY(), clip.height);
+  cairo_move_to(cr, -hw, hh);
+  cairo_line_to(cr, -hw, -hh + ry);
+  for (int corner = 0; corner < 2; ++corner) {
+    // Left corner centred at (-hw + rx, -hh + ry) sweeping from 180° to 270°, then the right one.
+    const double cx = corner == 0 ? -hw + rx : hw - rx;
+    const double start = corner == 0 ? std::numbers::pi : 1.5 * std::numbers::pi;
+    cairo_save(cr);
+    cairo_translate(cr, cx, -hh + ry);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0, 0, 1, start, start + 0.5 * std::numbers::pi);
+    cairo_restore(cr);
+  }
+  cairo_line_to(cr, hw, hh);
+  cairo_close_path(cr);
+}
+
+SpriteRef MakeSoftDisc() {
+  return Sprite::Vector("soft_disc", 64, 64, [](cairo_t* cr, double w, double h, const Color&) {
+    const double r = std::min(w, h) * 0.5;
+    cairo_pattern_t* glow = cairo_pattern_create_radial(w * 0.5, h * 0.5, 0.0, w * 0.5, h * 0.5, r);
+    // A smooth shoulder rather than a linear cone: reads as a round spark, not a dot.
+    const double stops[][2] = {{0.0, 1.0}, {0.35, 0.85}, {0.65, 0.4}, {0.85, 0.12}, {1.0, 0.0}};
+    for (const auto& stop : stops) cairo_pattern_add_color_stop_rgba(glow, stop[0], 1, 1, 1, stop[1]);
+    cairo_set_source(cr, glow);
+    cairo_arc(cr, w * 0.5, h * 0.5, r, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(glow);
+  });
+}
+
+}  // namespace
+
+// [SECTION] frame
+
+Painter::Painter(std::size_t spriteCacheBytes, std::size_t textCacheBytes)
+    : m_sprites(spriteCacheBytes), m_text(textCacheBytes), m_softDisc(MakeSoftDisc()) {}
+
+std::vector<std::size_t> Painter::DrawOrder(std::span<const DrawCommand> commands) {
+  std::vector<std::size_t> order(commands.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return DrawnBefore(commands[a].key, commands[b].key); });
+  return order;
+}
+
+void Painter::Paint(FrameSurface& frame, std::span<const DrawCommand> commands, const Color& background) {
+  Paint(frame.Surface(), commands, background);
+}
+
+void Painter::Paint(cairo_surface_t* target, std::span<const DrawCommand> commands, const Color& background) {
+  cairo_t* cr = cairo_create(target);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(cr, background.r, background.g, background.b, background.a);
+  cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+
+  m_order.resize(commands.size());
+  std::iota(m_order.begin(), m_order.end(), std::size_t{0});
+  std::stable_sort(m_order.begin(), m_order.end(),
+                   [&](std::size_t a, std::size_t b) { return DrawnBefore(commands[a].key, commands[b].key); });
+
+  // Neighbouring commands under one mask (the layers of one tube) share one clip.
+  std::optional<ClipRect> active;
+  for (std::size_t index : m_order) {
+    const DrawCommand& command = commands[index];
+    if (!SameClip(active, command.clip)) {
+      if (active) cairo_restore(cr);
+      active.reset();
+      if (command.clip) {
+        if (!ClipDrawable(*command.clip)) continue;  // a mask squashed flat shows nothing
+        cairo_save(cr);
+        const cairo_matrix_t matrix = ToCairo(command.clip->transform);
+        cairo_set_matrix(cr, &matrix);
+        ClipPath(cr, *command.clip);
+        cairo_identity_matrix(cr);
+        cairo_clip(cr);
+        active = command.clip;
+      }
+    }
+    cairo_save(cr);
+    std::visit([&](const auto& shape) { Draw(cr, shape); }, command.shape);
+    cairo_restore(cr);
+  }
+  if (active) cairo_restore(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(target);
+}
+
+// [SECTION] sprites
+
+void Painter::Draw(cairo_t* cr, const SpriteDraw& draw) {
+  if (!draw.sprite || !draw.transform.IsDrawable() || !(draw.color.a > 0.0F)) return;
+  if (!(draw.width > 0.0) || !(draw.height > 0.0) || !std::isfinite(draw.width) || !std::isfinite(draw.height)) {
+    return;
+  }
+  double w = draw.width;
+  double h = draw.height;
+  double left = -draw.pivot.x * draw.width;
+  double bottom = -draw.pivot.y * draw.height;
+  if (draw.preserveAspect) {
+    const double aspect = draw.sprite->Aspect();
+    if (w / h > aspect) {
+      w = h * aspect;
+    } else {
+      h = w / aspect;
+    }
+    left += (draw.width - w) * 0.5;
+    bottom += (draw.height - h) * 0.5;
+  }
+  const double pw = w * draw.transform.ScaleX();
+  const double ph = h * draw.transform.ScaleY();
+  const int rw = draw.sizeAnimated ? std::min(BucketSize(pw, 8), SpriteCache::MAX_PIXEL_SIZE) : PixelSize(pw);
+  const int rh = draw.sizeAnimated ? std::min(BucketSize(ph, 8), SpriteCache::MAX_PIXEL_SIZE) : PixelSize(ph);
+  const CairoSurface picture = m_sprites.Get(*draw.sprite, rw, rh, draw.color);
+  if (!picture.Ok()) return;
+  // Picture row 0 is the rectangle's top edge, at local y = bottom + h.
+  const Affine m = draw.transform * Affine::Translation(left, bottom + h) * Affine::Scaling(w / rw, -h / rh);
+  SetPictureSource(cr, m, picture.Get());
+  cairo_paint_with_alpha(cr, draw.color.a);
+}
+
+// [SECTION] lines
+
+void Painter::Draw(cairo_t* cr, const LineDraw& line) {
+  if (!line.transform.IsDrawable() || !(line.width > 0.0) || !std::isfinite(line.width)) return;
+  const bool point = line.from.x == line.to.x && line.from.y == line.to.y;
+  if (point && !line.roundCaps) return;
+  const cairo_matrix_t matrix = ToCairo(line.transform);
+  cairo_set_matrix(cr, &matrix);
+  cairo_move_to(cr, line.from.x, line.from.y);
+  cairo_line_to(cr, line.to.x, line.to.y);
+  cairo_set_line_width(cr, line.width);
+  cairo_set_line_cap(cr, line.roundCaps ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+  if (point) {
+    cairo_set_source_rgba(cr, line.fromColor.r, line.fromColor.g, line.fromColor.b, line.fromColor.a);
+    cairo_stroke(cr);
+    return;
+  }
+  cairo_pattern_t* gradient = cairo_pattern_create_linear(line.from.x, line.from.y, line.to.x, line.to.y);
+  cairo_pattern_add_color_stop_rgba(gradient, 0, line.fromColor.r, line.fromColor.g, line.fromColor.b,
+                                    line.fromColor.a);
+  cairo_pattern_add_color_stop_rgba(gradient, 1, line.toColor.r, line.toColor.g, line.toColor.b, line.toColor.a);
+  cairo_set_source(cr, gradient);
+  cairo_stroke(cr);
+  cairo_pattern_destroy(gradient);
+}
+
+// [SECTION] particles
+
+void Painter::Draw(cairo_t* cr, const ParticlesDraw& draw) {
+  if (!draw.transform.IsDrawable() || draw.particles.empty()) return;
+  const Sprite& sprite = draw.sprite ? *draw.sprite : *m_softDisc;
+  const double scale = std::sqrt(std::abs(draw.transform.Determinant()));
+  const double aspect = sprite.Aspect();
+  for (const Particle& particle : draw.particles) {
+    if (!(particle.color.a > 0.0F) || !(particle.size > 0.0) || !std::isfinite(particle.size)) continue;
+    if (!std::isfinite(particle.position.x) || !std::isfinite(particle.position.y) ||
+        !std::isfinite(particle.rotation)) {
+      continue;
+    }
+    const double w = particle.size;
+    const double h = particle.size / aspect;
+    // Particles grow and shrink over their life: four rungs per doubling keep them few.
+    const int rw = std::min(BucketSize(w * scale, 4), SpriteCache::MAX_PIXEL_SIZE);
+    const int rh = std::max(1, std::min(static_cast<int>(std::lround(rw / aspect)), SpriteCache::MAX_PIXEL_SIZE));
+    const CairoSurface picture = m_sprites.Get(sprite, rw, rh, particle.color);
+    if (!picture.Ok()) continue;
+    const Affine m = draw.transform * Affine::Translation(particle.position.x, particle.position.y) *
+                     Affine::Rotation(particle.rotation) * Affine::Translation(-w * 0.5, h * 0.5) *
+                     Affine::Scaling(w / rw, -h / rh);
+    SetPictureSource(cr, m, picture.Get());
+    cairo_paint_with_alpha(cr, particle.color.a);
+  }
+}
+
+// [SECTION] text
+
+void Painter::Draw(cairo_t* cr, const TextDraw& draw) {
+  if (draw.text.empty() || !draw.transform.IsDrawable() || !(draw.style.color.a > 0.0F)) return;
+  if (!(draw.width >= 0.0) || !(draw.height >= 0.0)) return;
+  const double scale = std::sqrt(std::abs(draw.transform.Determinant()));
+  const TextRenderer::Block block = m_text.Render(draw.text, draw.style, draw.width, draw.height, scale);
+  if (!block.surface.Ok()) return;
+  const double left = -draw.pivot.x * draw.width;
+  const double top = (1.0 - draw.pivot.y) * draw.height;
+  const Affine m = draw.transform * Affine::Translation(left, top) * Affine::Scaling(1.0 / scale, -1.0 / scale) *
+                   Affine::Translation(block.x, block.y);
+  SetPictureSource(cr, m, block.surface.Get());
+  cairo_paint_with_alpha(cr, draw.style.color.a);
+}
+
+}  // namespace vials

@@ -173,14 +173,17 @@ void LevelGenerator::MixingPasses(Run& run) {
 bool LevelGenerator::FillToFullTube(TubeList& tubes, TubeObj& emptyTube, TubeList& emptyTubes, int levelsCount,
                                     const std::vector<int>& colors, bool endFlag) {
   const int L = levelsCount;
-  // Kept reversed, so that the front of the list is the back of the vector.
-  std::vector<int> pending(colors.rbegin(), colors.rend());
+  // Kept reversed, so that the front of the list is the back of the vector. The buffer is
+  // reused from call to call: a run makes a few hundred of them.
+  std::vector<int>& pending = m_pending;
+  pending.assign(colors.rbegin(), colors.rend());
   int c = 0;
   int h = L;
 
-  auto eligible = [&](const TubeObj& source) {
+  // Every test but the threshold h.
+  auto couldGive = [&](const TubeObj& source) {
     const int n = source.currentLevel;
-    if (n < 1 || n < c || n < h || source.IsLockForSpread() || source.id == emptyTube.id) return false;
+    if (n < 1 || n < c || source.IsLockForSpread() || source.id == emptyTube.id) return false;
     if (endFlag || c < 1) return true;
     // The top c segments are one colour, and the source gives all it holds or keeps that colour.
     const Color& top = source.levels[static_cast<std::size_t>(n - 1)];
@@ -189,6 +192,7 @@ bool LevelGenerator::FillToFullTube(TubeList& tubes, TubeObj& emptyTube, TubeLis
     }
     return n == c || ColorsMatch(source.levels[static_cast<std::size_t>(n - c - 1)], top);
   };
+  auto eligible = [&](const TubeObj& source) { return source.currentLevel >= h && couldGive(source); };
 
   while (true) {
     if (c <= 0 && !endFlag) {
@@ -198,20 +202,30 @@ bool LevelGenerator::FillToFullTube(TubeList& tubes, TubeObj& emptyTube, TubeLis
     }
 
     int count = 0;
-    for (const TubeObj* tube : tubes) count += eligible(*tube) ? 1 : 0;
+    int largest = 0;  // the fullest record that passes every test but the threshold
+    for (const TubeObj* tube : tubes) {
+      if (couldGive(*tube)) {
+        largest = std::max(largest, tube->currentLevel);
+        count += tube->currentLevel >= h ? 1 : 0;
+      }
+    }
 
     if (count == 0) {
-      --h;
-      // In the final mode a lower threshold admits nobody new once it is 0: the target stays
-      // as it is (possibly short), and the run's final check decides.
-      if (endFlag && h <= 0) return true;
-      if (h <= 0) {
-        --c;
-        if (c >= 1) {
-          // No tube can supply this chunk: take c - 1 now and 1 later.
-          pending.push_back(1);
-          h = L;
-        }
+      // Lowering h one step at a time admits nobody until it reaches `largest`: go there at
+      // once. With nobody at any threshold, h ends at 0 or below.
+      if (largest >= 1) {
+        h = largest;
+        continue;
+      }
+      h = std::min(h - 1, 0);
+      // In the final mode a lower threshold admits nobody new: the target stays as it is
+      // (possibly short), and the run's final check decides.
+      if (endFlag) return true;
+      --c;
+      if (c >= 1) {
+        // No tube can supply this chunk: take c - 1 now and 1 later.
+        pending.push_back(1);
+        h = L;
       }
       if (c >= 1 || !pending.empty()) continue;
       endFlag = true;

@@ -87,6 +87,7 @@ class LevelGenerator {
   static void PlantPairs(const Run& run);
 
   std::vector<Color> _colors;
+  std::vector<int> m_pending;  // FillToFullTube's chunk list, kept for its capacity
   std::int64_t m_runs = 0;
   std::int64_t m_retries = 0;
   std::int64_t m_stalled = 0;

@@ -12,29 +12,26 @@ Log::Sink& CurrentSink() {
 
 const char* Prefix(LogLevel level) {
   switch (level) {
-    case LogLevel::Info:
-      return "info";
-    case LogLevel::Warning:
-      return "warning";
-    case LogLevel::Error:
-      return "error";
+    case LogLevel::Info: return "";
+    case LogLevel::Warning: return "warning: ";
+    case LogLevel::Error: return "error: ";
   }
-  return "log";
+  return "";
 }
 }  // namespace
+
+Log::Sink Log::SetSink(Sink sink) {
+  Sink previous = std::move(CurrentSink());
+  CurrentSink() = std::move(sink);
+  return previous;
+}
 
 void Log::Write(LogLevel level, const std::string& message) {
   if (const Sink& sink = CurrentSink()) {
     sink(level, message);
     return;
   }
-  std::fprintf(stderr, "vials: %s: %s\n", Prefix(level), message.c_str());
-}
-
-Log::Sink Log::SetSink(Sink sink) {
-  Sink previous = std::move(CurrentSink());
-  CurrentSink() = std::move(sink);
-  return previous;
+  std::fprintf(stderr, "vials: %s%s\n", Prefix(level), message.c_str());
 }
 
 }  // namespace vials

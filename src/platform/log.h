@@ -1,28 +1,25 @@
 #pragma once
-// The platform log: error and warning lines of the engine and the game (a routine that died of
-// an exception, a damaged file). Standard error by default; tests and the script runner replace
-// the sink to capture the lines.
+// The platform log: one line per message. By default lines go to standard error as
+// "vials: warning: ..."; a test or the script runner installs a sink of its own.
 
 #include <functional>
 #include <string>
 
 namespace vials {
 
-// How serious a log line is.
 enum class LogLevel { Info, Warning, Error };
 
-// The log's entry points, for the engine and the game.
 class Log {
  public:
   using Sink = std::function<void(LogLevel level, const std::string& message)>;
+
+  // Installs a sink (an empty one restores standard error); returns the one it replaces.
+  static Sink SetSink(Sink sink);
 
   static void Info(const std::string& message) { Write(LogLevel::Info, message); }
   static void Warning(const std::string& message) { Write(LogLevel::Warning, message); }
   static void Error(const std::string& message) { Write(LogLevel::Error, message); }
   static void Write(LogLevel level, const std::string& message);
-
-  // Replaces the sink; an empty sink restores standard error. Returns the previous one.
-  static Sink SetSink(Sink sink);
 };
 
 }  // namespace vials

@@ -41,7 +41,12 @@ void Selectable::SetTargetGraphic(Ref<Graphic> graphic) {
   RefreshVisual();
 }
 
-Image* Selectable::TargetImage() const { return dynamic_cast<Image*>(m_targetGraphic.Get()); }
+Graphic* Selectable::TargetGraphic() const {
+  if (Graphic* graphic = m_targetGraphic.Get()) return graphic;
+  return HasObject() ? GetComponent<Graphic>() : nullptr;
+}
+
+Image* Selectable::TargetImage() const { return dynamic_cast<Image*>(TargetGraphic()); }
 
 void Selectable::SetColors(const ColorBlock& colors) {
   m_colors = colors;
@@ -62,7 +67,7 @@ SelectionState Selectable::CurrentState() const {
 }
 
 void Selectable::RefreshVisual() {
-  Graphic* target = m_targetGraphic.Get();
+  Graphic* target = TargetGraphic();
   if (target == nullptr) return;
   const SelectionState state = CurrentState();
   target->SetTint(m_colors.For(state));
@@ -70,7 +75,7 @@ void Selectable::RefreshVisual() {
 }
 
 void Selectable::OnEnable() {
-  if (!m_targetGraphic) m_targetGraphic = GetComponent<Graphic>();
+  if (!m_targetGraphic) m_targetGraphic = GetComponent<Graphic>();  // fixed from here on
   RefreshVisual();
 }
 

@@ -54,9 +54,8 @@ class Selectable : public Component,
   // Interactable, and its object active and the component enabled.
   bool IsInteractable() const { return m_interactable && IsActiveAndEnabled(); }
 
-  // The graphic that shows the state; none: the first graphic of the object, found on
-  // activation.
-  Graphic* TargetGraphic() const { return m_targetGraphic.Get(); }
+  // The graphic that shows the state; unless set, the first graphic of the object.
+  Graphic* TargetGraphic() const;
   void SetTargetGraphic(Ref<Graphic> graphic);
   // The target when it is an image (sprite swap applies only to images).
   Image* TargetImage() const;

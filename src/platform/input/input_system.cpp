@@ -216,6 +216,7 @@ void InputSystem::Dispatch(Scene& scene) {
     m_selected = nullptr;
   }
   if (m_queue.empty()) return;
+  m_delivering.clear();  // left over when a handler threw out of the last dispatch
   m_delivering.swap(m_queue);
   for (const Queued& event : m_delivering) {
     switch (event.kind) {
@@ -287,7 +288,7 @@ void InputSystem::Press(Scene& scene, PointerState& state, Vector2 pixel) {
     data.target = pressed;
     DeliverOn<PointerDownHandler>(*pressed, [&](PointerDownHandler& h) { h.OnPointerDown(data); });
   }
-  // The press handler may have destroyed or moved things: look for the click handler again.
+  // Found after the press, which may have destroyed or moved things.
   SceneObject* clicked = Usable(hit.object) ? FindHandler<PointerClickHandler>(hit.object) : nullptr;
   state.press = pressed != nullptr ? pressed : clicked;
   state.clickTarget = clicked;

@@ -47,7 +47,7 @@ void DrawSparkle(cairo_t* cr, double w, double h, const Color&) {
 
 void DrawConfetti(cairo_t* cr, double w, double h, const Color&) {
   const double m = std::min(w, h) * 0.06;
-  RoundedRect(cr, m, m, w - 2 * m, h - 2 * m, std::min(w, h) * 0.18);
+  RoundedRect(cr, m, m, w - 2 * m, h - 2 * m, std::min(w, h) * 0.1);
   // A strip of paper curled along its length: light on one side, shade on the other.
   cairo_pattern_t* paper = cairo_pattern_create_linear(0, 0, 0, h);
   AddStop(paper, 0.0, Color::White());

@@ -23,27 +23,37 @@ bool DrawnBefore(const SortKey& a, const SortKey& b) {
 
 cairo_matrix_t ToCairo(const Affine& m) { return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}; }
 
-bool Near(double a, double b) { return std::abs(a - b) < 1e-6; }
-
-// Sets `m` as the pattern space of a cached picture. A picture shown 1:1 and upright is snapped
-// to whole pixels and copied as it is: no resampling blur, and the fastest path in pixman.
-void SetPictureSource(cairo_t* cr, const Affine& m, cairo_surface_t* surface) {
-  Affine placed = m;
-  const bool aligned = Near(m.xx, 1.0) && Near(m.yy, 1.0) && Near(m.xy, 0.0) && Near(m.yx, 0.0);
-  if (aligned) {
-    placed = Affine::Translation(std::round(m.x0), std::round(m.y0));
+// Sets `m` as the pattern space of a cached picture of width × height pixels. A picture shown
+// upright at its own size (within a pixel: its size was rounded to whole pixels) is snapped to
+// whole pixels and copied as it is: no resampling blur, and pixman's fastest path.
+void SetPictureSource(cairo_t* cr, const Affine& m, cairo_surface_t* surface, int width, int height) {
+  const bool upright = std::abs(m.xy) < 1e-9 && std::abs(m.yx) < 1e-9 && m.xx > 0 && m.yy > 0;
+  const bool oneToOne = upright && std::abs(m.xx - 1.0) * width <= 1.0 && std::abs(m.yy - 1.0) * height <= 1.0;
+  if (oneToOne) {
+    // Round the centre, so a picture a fraction of a pixel too small or large stays centred.
+    const double cx = m.x0 + m.xx * width * 0.5;
+    const double cy = m.y0 + m.yy * height * 0.5;
+    const cairo_matrix_t matrix = ToCairo(Affine::Translation(std::round(cx - width * 0.5), std::round(cy - height * 0.5)));
+    cairo_set_matrix(cr, &matrix);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    return;
   }
-  const cairo_matrix_t matrix = ToCairo(placed);
+  const cairo_matrix_t matrix = ToCairo(m);
   cairo_set_matrix(cr, &matrix);
   cairo_set_source_surface(cr, surface, 0, 0);
-  cairo_pattern_t* source = cairo_get_source(cr);
-  if (aligned) {
-    cairo_pattern_set_filter(source, CAIRO_FILTER_NEAREST);
+  // Bilinear is right for rotation and small scaling; a picture squeezed to less than half
+  // its size needs the averaging filter to stay smooth.
+  const double shrink = std::min(m.ScaleX(), m.ScaleY());
+  cairo_pattern_set_filter(cairo_get_source(cr), shrink < 0.5 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
+}
+
+// Paints the source; a plain paint when opaque, which takes pixman's faster path.
+void PaintWithAlpha(cairo_t* cr, double alpha) {
+  if (alpha >= 1.0) {
+    cairo_paint(cr);
   } else {
-    // Bilinear is right for rotation and small scaling; a picture squeezed to less than half
-    // its size needs the averaging filter to stay smooth.
-    const double shrink = std::min(m.ScaleX(), m.ScaleY());
-    cairo_pattern_set_filter(source, shrink < 0.5 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
+    cairo_paint_with_alpha(cr, alpha);
   }
 }
 
@@ -59,6 +69,8 @@ int PixelSize(double pixels) {
   if (!(pixels >= 1.0)) return 1;
   return static_cast<int>(std::min(std::lround(pixels), static_cast<long>(SpriteCache::MAX_PIXEL_SIZE)));
 }
+
+constexpr double SMALL_PARTICLE = 48.0;
 
 bool SameClip(const std::optional<ClipRect>& a, const std::optional<ClipRect>& b) {
   if (a.has_value() != b.has_value()) return false;
@@ -202,8 +214,8 @@ void Painter::Draw(cairo_t* cr, const SpriteDraw& draw) {
   if (!picture.Ok()) return;
   // Picture row 0 is the rectangle's top edge, at local y = bottom + h.
   const Affine m = draw.transform * Affine::Translation(left, bottom + h) * Affine::Scaling(w / rw, -h / rh);
-  SetPictureSource(cr, m, picture.Get());
-  cairo_paint_with_alpha(cr, draw.color.a);
+  SetPictureSource(cr, m, picture.Get(), rw, rh);
+  PaintWithAlpha(cr, draw.color.a);
 }
 
 // [SECTION] lines
@@ -247,16 +259,18 @@ void Painter::Draw(cairo_t* cr, const ParticlesDraw& draw) {
     }
     const double w = particle.size;
     const double h = particle.size / aspect;
-    // Particles grow and shrink over their life: four rungs per doubling keep them few.
-    const int rw = std::min(BucketSize(w * scale, 4), SpriteCache::MAX_PIXEL_SIZE);
+    // Particles grow and shrink over their life. Small ones are rasterised at their whole pixel
+    // size, so they blit without resampling; larger ones share four rungs per doubling.
+    const double pixels = w * scale;
+    const int rw = pixels <= SMALL_PARTICLE ? PixelSize(pixels) : std::min(BucketSize(pixels, 4), SpriteCache::MAX_PIXEL_SIZE);
     const int rh = std::max(1, std::min(static_cast<int>(std::lround(rw / aspect)), SpriteCache::MAX_PIXEL_SIZE));
     const CairoSurface picture = m_sprites.Get(sprite, rw, rh, particle.color);
     if (!picture.Ok()) continue;
     const Affine m = draw.transform * Affine::Translation(particle.position.x, particle.position.y) *
                      Affine::Rotation(particle.rotation) * Affine::Translation(-w * 0.5, h * 0.5) *
                      Affine::Scaling(w / rw, -h / rh);
-    SetPictureSource(cr, m, picture.Get());
-    cairo_paint_with_alpha(cr, particle.color.a);
+    SetPictureSource(cr, m, picture.Get(), rw, rh);
+    PaintWithAlpha(cr, particle.color.a);
   }
 }
 
@@ -272,8 +286,8 @@ void Painter::Draw(cairo_t* cr, const TextDraw& draw) {
   const double top = (1.0 - draw.pivot.y) * draw.height;
   const Affine m = draw.transform * Affine::Translation(left, top) * Affine::Scaling(1.0 / scale, -1.0 / scale) *
                    Affine::Translation(block.x, block.y);
-  SetPictureSource(cr, m, block.surface.Get());
-  cairo_paint_with_alpha(cr, draw.style.color.a);
+  SetPictureSource(cr, m, block.surface.Get(), block.surface.Width(), block.surface.Height());
+  PaintWithAlpha(cr, draw.style.color.a);
 }
 
 }  // namespace vials

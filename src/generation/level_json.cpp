@@ -122,6 +122,11 @@ LevelModel ReadLevelJson(std::string_view text) {
     root = Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& error) {
     throw LevelJsonError(std::string("not valid JSON at byte ") + std::to_string(error.byte));
+  } catch (const Json::exception& error) {
+    // A number too large for its type, say; drop the library's "[json.exception...] " prefix.
+    std::string what = error.what();
+    if (auto end = what.find("] "); end != std::string::npos) what = what.substr(end + 2);
+    throw LevelJsonError("not valid JSON: " + what);
   }
   RequireObject(root, "the level");
 

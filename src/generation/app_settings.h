@@ -1,0 +1,50 @@
+#pragma once
+// AppSettings: the player's persistent state, as static operations over the preference store
+// (Preferences::Current()). Nothing is cached: every read goes to the store and every write
+// reaches it at once. No read writes a default back.
+
+#include <string>
+
+#include "core/level_model.h"
+
+namespace vials {
+
+class AppSettings {
+ public:
+  static constexpr int DEFAULT_LEVEL_NUMBER = 1;
+
+  static constexpr const char* LEVEL_NUMBER_KEY = "LevelNumber";
+  static constexpr const char* SOUND_ENABLED_KEY = "SoundEnabled";
+  static constexpr const char* VIBRATION_ENABLED_KEY = "VibrationEnabled";
+  static constexpr const char* CURRENT_LEVEL_KEY = "CurrentLevel";
+
+  // The level the player is on, from 1. A stored number below 1 (only another program can
+  // write one) reads as 1.
+  static int LevelNumber();
+  static void SetLevelNumber(int levelNumber);
+
+  // True exactly when the stored integer is 1; missing reads as on.
+  static bool SoundEnabled();
+  static void SetSoundEnabled(bool enabled);
+  static bool VibrationEnabled();
+  static void SetVibrationEnabled(bool enabled);
+
+  // The starting layout of the current generated level, as level JSON. The read throws
+  // LevelJsonError when nothing was saved or the text is not a level.
+  static LevelModel CurrentLevel();
+  static void SetCurrentLevel(const LevelModel& level);
+
+  // "Theme_{id}": only the key's presence counts.
+  static void UnlockTheme(int id);
+  static void LockTheme(int id);
+  static bool IsThemeUnlocked(int id);
+  static std::string ThemeKey(int id);
+
+  // Back to level 1; the saved layout, switches and themes stay.
+  static void SetCurrentLevelToDefault();
+
+  // The number after `levelNumber`, staying at the largest 32-bit number instead of wrapping.
+  static int NextLevelNumber(int levelNumber);
+};
+
+}  // namespace vials

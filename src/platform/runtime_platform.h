@@ -1,0 +1,26 @@
+#pragma once
+// The platform the game is running on, as the per-platform configuration names it.
+
+#include <optional>
+#include <string_view>
+
+namespace vials {
+
+enum class RuntimePlatform {
+  LinuxDesktop,
+  WindowsDesktop,
+  MacDesktop,
+  Android,
+  IPhone,
+};
+
+// "LinuxDesktop", "Android", ...
+std::string_view RuntimePlatformName(RuntimePlatform platform);
+std::optional<RuntimePlatform> ParseRuntimePlatform(std::string_view name);
+
+// The platform of this build, unless a test has put another in its place.
+RuntimePlatform CurrentRuntimePlatform();
+// Tests only: pretend to run on `platform`; none restores the real one.
+void OverrideRuntimePlatform(std::optional<RuntimePlatform> platform);
+
+}  // namespace vials

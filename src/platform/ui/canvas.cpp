@@ -1,0 +1,21 @@
+#include "platform/ui/canvas.h"
+
+#include <algorithm>
+
+#include "platform/node.h"
+
+namespace vials {
+
+Affine Canvas::CanvasToPixels(int frameWidth, int frameHeight) {
+  m_scale = CanvasScale::Fit(frameWidth, frameHeight, REFERENCE_WIDTH, REFERENCE_HEIGHT, m_match);
+  Node& node = GetNode();
+  RectNode& rect = node.AsRect() != nullptr ? *node.AsRect() : node.MakeRect();
+  rect.SetAnchorMin({0, 0});
+  rect.SetAnchorMax({0, 0});
+  rect.SetPivot({0, 0});
+  rect.SetAnchoredPosition({0, 0});
+  rect.SetSizeDelta({static_cast<float>(m_scale.width), static_cast<float>(m_scale.height)});
+  return m_scale.canvasToScreen;
+}
+
+}  // namespace vials

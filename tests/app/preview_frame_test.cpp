@@ -1,19 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <string>
 
 #include "app/art/art.h"
 #include "app/art/art_preview.h"
 #include "platform/render/image_file.h"
 #include "platform/render/painter.h"
 #include "platform/render/sprite_cache.h"
+#include "render_output.h"
 
 namespace vials {
 namespace {
 
 // The whole drawing layer on one frame: a background, rows of glass tubes with tinted balls and
 // masked liquid, a pour line, a burst of particles, confetti and text, written under the build
-// folder as render_output/preview.png (the test's working folder is the build folder).
+// folder as render_output/preview.png.
 TEST(PreviewFrame, PaintsALevelWithEveryKindOfDrawingAndWritesIt) {
   SpriteLibrary library;
   RegisterArt(library);
@@ -22,10 +23,10 @@ TEST(PreviewFrame, PaintsALevelWithEveryKindOfDrawingAndWritesIt) {
   const std::vector<DrawCommand> commands = art::PreviewFrame(library, options);
   FrameSurface frame;
   painter.Paint(frame, commands);
-  std::filesystem::create_directories("render_output");
-  frame.WritePng("render_output/preview.png");
+  const std::string path = testing::RenderOutput("preview.png");
+  frame.WritePng(path);
 
-  const CairoSurface written = ReadPngFile("render_output/preview.png");
+  const CairoSurface written = ReadPngFile(path);
   EXPECT_EQ(written.Width(), 1080);
   EXPECT_EQ(written.Height(), 1920);
 

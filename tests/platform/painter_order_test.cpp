@@ -80,7 +80,7 @@ TEST(Painter, PlacesSpritesUprightWithTheirPivotAndTintAndAlpha) {
   EXPECT_TRUE(Near(frame.PixelAt(30, 60), Color(0.5F, 0.5F, 1)));
 }
 
-TEST(Painter, WorldThroughTheCameraAndAMeshOfSizesCostsOneRasterisationEach) {
+TEST(Painter, WorldSpritesThroughTheCameraAreRasterisedOnceAndThenBlitted) {
   SolidSprite solid(Color(0, 1, 0));
   Painter painter;
   FrameSurface frame(108, 192);
@@ -91,8 +91,11 @@ TEST(Painter, WorldThroughTheCameraAndAMeshOfSizesCostsOneRasterisationEach) {
     commands.push_back({{}, std::nullopt, SpriteDraw{solid.sprite, camera.WorldToScreenTransform() * node, 0.5, 0.5}});
   }
   painter.Paint(frame, commands);
+  // 9.6 pixels wide: edges rounded to the pixel grid make each 9 or 10 pixels wide.
+  EXPECT_LE(*solid.draws, 2);
+  const int first = *solid.draws;
   painter.Paint(frame, commands);
-  EXPECT_EQ(*solid.draws, 1);
+  EXPECT_EQ(*solid.draws, first);
   // World (0, 0) is the frame centre; x = -2 + 5 * 0.4 = 0 holds the sixth sprite.
   EXPECT_TRUE(Near(frame.PixelAt(54, 96), Color(0, 1, 0)));
   EXPECT_TRUE(Near(frame.PixelAt(54, 120), Color(0, 0, 0)));
@@ -152,6 +155,27 @@ TEST(Painter, SkipsWhatCannotBeDrawnAndDrawsTheRest) {
   painter.Paint(frame, commands, Color::Black());
   EXPECT_TRUE(Near(frame.PixelAt(5, 5), Color(1, 1, 0)));
   EXPECT_TRUE(Near(frame.PixelAt(15, 15), Color::Black()));
+}
+
+}  // namespace
+}  // namespace vials
+
+namespace vials {
+namespace {
+
+TEST(Painter, SpritesThatAbutInLocalSpaceAbutOnScreenWithoutASeam) {
+  testing::SolidSprite solid(Color(1, 0, 0));
+  Painter painter;
+  FrameSurface frame(40, 200);
+  // Layers 13.37 pixels tall stacked from a fractional start: no row may show the background.
+  std::vector<DrawCommand> commands;
+  for (int i = 0; i < 12; ++i) {
+    commands.push_back({{}, std::nullopt,
+                        SpriteDraw{solid.sprite, PixelPlacement(20.3, 190.6) * Affine::Translation(0, 13.37 * i), 20,
+                                   13.37, {0.5, 0}}});
+  }
+  painter.Paint(frame, commands, Color::Black());
+  for (int y = 32; y < 190; ++y) ASSERT_TRUE(testing::Near(frame.PixelAt(20, y), Color(1, 0, 0))) << y;
 }
 
 }  // namespace

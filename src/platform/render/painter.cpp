@@ -134,11 +134,25 @@ SpriteRef MakeSoftDisc() {
 Painter::Painter(std::size_t spriteCacheBytes, std::size_t textCacheBytes)
     : m_sprites(spriteCacheBytes), m_text(textCacheBytes), m_softDisc(MakeSoftDisc()) {}
 
-std::vector<std::size_t> Painter::DrawOrder(std::span<const DrawCommand> commands) {
-  std::vector<std::size_t> order(commands.size());
+namespace {
+
+// Stable by construction: ties fall back to the submission index. std::sort rather than
+// std::stable_sort, so a frame allocates no temporary buffer.
+void SortIndices(std::span<const DrawCommand> commands, std::vector<std::size_t>& order) {
+  order.resize(commands.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return DrawnBefore(commands[a].key, commands[b].key); });
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (DrawnBefore(commands[a].key, commands[b].key)) return true;
+    if (DrawnBefore(commands[b].key, commands[a].key)) return false;
+    return a < b;
+  });
+}
+
+}  // namespace
+
+std::vector<std::size_t> Painter::DrawOrder(std::span<const DrawCommand> commands) {
+  std::vector<std::size_t> order;
+  SortIndices(commands, order);
   return order;
 }
 
@@ -153,10 +167,7 @@ void Painter::Paint(cairo_surface_t* target, std::span<const DrawCommand> comman
   cairo_paint(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 
-  m_order.resize(commands.size());
-  std::iota(m_order.begin(), m_order.end(), std::size_t{0});
-  std::stable_sort(m_order.begin(), m_order.end(),
-                   [&](std::size_t a, std::size_t b) { return DrawnBefore(commands[a].key, commands[b].key); });
+  SortIndices(commands, m_order);
 
   // Neighbouring commands under one mask (the layers of one tube) share one clip.
   std::optional<ClipRect> active;
@@ -206,14 +217,35 @@ void Painter::Draw(cairo_t* cr, const SpriteDraw& draw) {
     left += (draw.width - w) * 0.5;
     bottom += (draw.height - h) * 0.5;
   }
-  const double pw = w * draw.transform.ScaleX();
-  const double ph = h * draw.transform.ScaleY();
+  const Affine& t = draw.transform;
+  if (!draw.sizeAnimated && std::abs(t.xy) < 1e-9 && std::abs(t.yx) < 1e-9 && t.xx > 0 && t.yy < 0) {
+    // Upright and not mirrored: round the picture's edges (not its size) to the pixel grid, so
+    // sprites that abut in local space (stacked liquid layers) abut on screen without a seam.
+    const Point2 topLeft = t.Apply({left, bottom + h});
+    const Point2 bottomRight = t.Apply({left + w, bottom});
+    const double x0 = std::round(topLeft.x);
+    const double y0 = std::round(topLeft.y);
+    const int rw = std::max(1, static_cast<int>(std::round(bottomRight.x) - x0));
+    const int rh = std::max(1, static_cast<int>(std::round(bottomRight.y) - y0));
+    if (rw <= SpriteCache::MAX_PIXEL_SIZE && rh <= SpriteCache::MAX_PIXEL_SIZE) {
+      const CairoSurface picture = m_sprites.Get(*draw.sprite, rw, rh, draw.color);
+      if (!picture.Ok()) return;
+      const cairo_matrix_t matrix = ToCairo(Affine::Translation(x0, y0));
+      cairo_set_matrix(cr, &matrix);
+      cairo_set_source_surface(cr, picture.Get(), 0, 0);
+      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+      PaintWithAlpha(cr, draw.color.a);
+      return;
+    }
+  }
+  const double pw = w * t.ScaleX();
+  const double ph = h * t.ScaleY();
   const int rw = draw.sizeAnimated ? std::min(BucketSize(pw, 8), SpriteCache::MAX_PIXEL_SIZE) : PixelSize(pw);
   const int rh = draw.sizeAnimated ? std::min(BucketSize(ph, 8), SpriteCache::MAX_PIXEL_SIZE) : PixelSize(ph);
   const CairoSurface picture = m_sprites.Get(*draw.sprite, rw, rh, draw.color);
   if (!picture.Ok()) return;
   // Picture row 0 is the rectangle's top edge, at local y = bottom + h.
-  const Affine m = draw.transform * Affine::Translation(left, bottom + h) * Affine::Scaling(w / rw, -h / rh);
+  const Affine m = t * Affine::Translation(left, bottom + h) * Affine::Scaling(w / rw, -h / rh);
   SetPictureSource(cr, m, picture.Get(), rw, rh);
   PaintWithAlpha(cr, draw.color.a);
 }

@@ -8,6 +8,18 @@
 #include <cstdio>
 #include <memory>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig and Pango keep their font caches for the life of the process and free them with
+// no call at exit, which LeakSanitizer reports as leaks in every program that draws text. This
+// file is linked into exactly those programs.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n"
+         "leak:libpango-1.0.so\n"
+         "leak:libpangoft2-1.0.so\n"
+         "leak:libpangocairo-1.0.so\n";
+}
+#endif
+
 namespace vials {
 
 namespace {

@@ -5,8 +5,8 @@
 #include "app/art/art.h"
 #include "app/art/art_paint.h"
 #include "platform/render/frame_surface.h"
-#include "platform/render/painter.h"
 #include "platform/render/image_file.h"
+#include "platform/render/painter.h"
 #include "platform/render/sprite_cache.h"
 #include "render_output.h"
 
@@ -87,12 +87,6 @@ TEST(Art, TintedBallKeepsItsShadingAndHighlight) {
   EXPECT_LT(shade.b, lit.b);                    // darker away from the light
   EXPECT_FLOAT_EQ(frame.PixelAt(2, 2).a, 0.0F); // transparent outside the sphere
 }
-
-}  // namespace
-}  // namespace vials
-
-namespace vials {
-namespace {
 
 // Not a check: a contact sheet of every picture on a light and a dark ground, to look at.
 TEST(Art, ContactSheetIsWritten) {

@@ -157,11 +157,6 @@ TEST(Painter, SkipsWhatCannotBeDrawnAndDrawsTheRest) {
   EXPECT_TRUE(Near(frame.PixelAt(15, 15), Color::Black()));
 }
 
-}  // namespace
-}  // namespace vials
-
-namespace vials {
-namespace {
 
 TEST(Painter, SpritesThatAbutInLocalSpaceAbutOnScreenWithoutASeam) {
   testing::SolidSprite solid(Color(1, 0, 0));
@@ -176,6 +171,22 @@ TEST(Painter, SpritesThatAbutInLocalSpaceAbutOnScreenWithoutASeam) {
   }
   painter.Paint(frame, commands, Color::Black());
   for (int y = 32; y < 190; ++y) ASSERT_TRUE(testing::Near(frame.PixelAt(20, y), Color(1, 0, 0))) << y;
+}
+
+
+TEST(Painter, WhatLiesOffTheFrameIsNeitherRasterisedNorDrawn) {
+  testing::SolidSprite solid(Color(1, 0, 0));
+  Painter painter;
+  FrameSurface frame(100, 100);
+  std::vector<DrawCommand> commands = {testing::SpriteAt(solid.sprite, -500, 50, 200, 200),
+                                       testing::SpriteAt(solid.sprite, 50, 5000, 10, 10)};
+  painter.Paint(frame, commands, Color::Black());
+  EXPECT_EQ(*solid.draws, 0);
+  // One pixel of it reaching in is enough to draw.
+  commands.push_back(testing::SpriteAt(solid.sprite, -99, 50, 200, 200));
+  painter.Paint(frame, commands, Color::Black());
+  EXPECT_EQ(*solid.draws, 1);
+  EXPECT_TRUE(testing::Near(frame.PixelAt(0, 50), Color(1, 0, 0)));
 }
 
 }  // namespace

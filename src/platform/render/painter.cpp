@@ -70,6 +70,7 @@ int PixelSize(double pixels) {
   return static_cast<int>(std::min(std::lround(pixels), static_cast<long>(SpriteCache::MAX_PIXEL_SIZE)));
 }
 
+// Particles up to this many pixels across are rasterised at their own whole-pixel size.
 constexpr double SMALL_PARTICLE = 48.0;
 
 bool SameClip(const std::optional<ClipRect>& a, const std::optional<ClipRect>& b) {
@@ -160,7 +161,23 @@ void Painter::Paint(FrameSurface& frame, std::span<const DrawCommand> commands, 
   Paint(frame.Surface(), commands, background);
 }
 
+bool Painter::OnFrame(const Affine& transform, double x, double y, double w, double h) const {
+  const Point2 corners[] = {transform.Apply({x, y}), transform.Apply({x + w, y}), transform.Apply({x, y + h}),
+                            transform.Apply({x + w, y + h})};
+  double left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
+  for (const Point2& c : corners) {
+    left = std::min(left, c.x);
+    right = std::max(right, c.x);
+    top = std::min(top, c.y);
+    bottom = std::max(bottom, c.y);
+  }
+  // A pixel of slack for anti-aliased edges.
+  return right > -1.0 && bottom > -1.0 && left < m_frameWidth + 1.0 && top < m_frameHeight + 1.0;
+}
+
 void Painter::Paint(cairo_surface_t* target, std::span<const DrawCommand> commands, const Color& background) {
+  m_frameWidth = cairo_image_surface_get_width(target);
+  m_frameHeight = cairo_image_surface_get_height(target);
   cairo_t* cr = cairo_create(target);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_rgba(cr, background.r, background.g, background.b, background.a);
@@ -218,6 +235,8 @@ void Painter::Draw(cairo_t* cr, const SpriteDraw& draw) {
     bottom += (draw.height - h) * 0.5;
   }
   const Affine& t = draw.transform;
+  // Off the frame: not worth a rasterisation (a dialog parked off screen, a far scroll).
+  if (!OnFrame(t, left, bottom, w, h)) return;
   if (!draw.sizeAnimated && std::abs(t.xy) < 1e-9 && std::abs(t.yx) < 1e-9 && t.xx > 0 && t.yy < 0) {
     // Upright and not mirrored: round the picture's edges (not its size) to the pixel grid, so
     // sprites that abut in local space (stacked liquid layers) abut on screen without a seam.
@@ -291,6 +310,10 @@ void Painter::Draw(cairo_t* cr, const ParticlesDraw& draw) {
     }
     const double w = particle.size;
     const double h = particle.size / aspect;
+    const double reach = std::max(w, h);  // covers any rotation
+    if (!OnFrame(draw.transform, particle.position.x - reach * 0.5, particle.position.y - reach * 0.5, reach, reach)) {
+      continue;
+    }
     // Particles grow and shrink over their life. Small ones are rasterised at their whole pixel
     // size, so they blit without resampling; larger ones share four rungs per doubling.
     const double pixels = w * scale;
@@ -311,11 +334,18 @@ void Painter::Draw(cairo_t* cr, const ParticlesDraw& draw) {
 void Painter::Draw(cairo_t* cr, const TextDraw& draw) {
   if (draw.text.empty() || !draw.transform.IsDrawable() || !(draw.style.color.a > 0.0F)) return;
   if (!(draw.width >= 0.0) || !(draw.height >= 0.0)) return;
+  const double left = -draw.pivot.x * draw.width;
+  const double top = (1.0 - draw.pivot.y) * draw.height;
+  // Lines may overflow the box; a margin of two em sizes keeps them from being culled.
+  const double margin = 2.0 * draw.style.size + draw.style.outlineWidth + std::abs(draw.style.shadowOffset.x) +
+                        std::abs(draw.style.shadowOffset.y);
+  if (!OnFrame(draw.transform, left - margin, top - draw.height - margin, draw.width + 2 * margin,
+               draw.height + 2 * margin)) {
+    return;
+  }
   const double scale = std::sqrt(std::abs(draw.transform.Determinant()));
   const TextRenderer::Block block = m_text.Render(draw.text, draw.style, draw.width, draw.height, scale);
   if (!block.surface.Ok()) return;
-  const double left = -draw.pivot.x * draw.width;
-  const double top = (1.0 - draw.pivot.y) * draw.height;
   const Affine m = draw.transform * Affine::Translation(left, top) * Affine::Scaling(1.0 / scale, -1.0 / scale) *
                    Affine::Translation(block.x, block.y);
   SetPictureSource(cr, m, block.surface.Get(), block.surface.Width(), block.surface.Height());

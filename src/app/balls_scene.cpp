@@ -1,13 +1,14 @@
 #include "app/balls_scene.h"
 
 #include <charconv>
+#include <cstdlib>
 
 #include "app/art/art.h"
-#include "app/board_flow.h"
 #include "audio/audio_effects_controller.h"
 #include "audio/background_music_controller.h"
 #include "audio/sound_bank.h"
 #include "core/tube_controller.h"
+#include "flow/ui_controller.h"
 #include "generation/level_assets.h"
 #include "generation/level_json.h"
 #include "generation/model_controller.h"
@@ -17,12 +18,15 @@
 #include "interaction/tube_select_animations.h"
 #include "interaction/tube_selection_view.h"
 #include "platform/audio.h"
+#include "platform/haptics.h"
 #include "platform/input/capsule_collider.h"
+#include "platform/log.h"
 #include "platform/node.h"
 #include "platform/render/camera_component.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/resources.h"
 #include "platform/scene_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
@@ -34,6 +38,16 @@
 #include "presentation/tube_segment_views.h"
 #include "presentation/tube_views.h"
 #include "services/progress_observer.h"
+#include "themes/background_image_controller.h"
+#include "themes/theme_assets.h"
+#include "themes/theme_controller.h"
+
+#ifndef VIALS_MANIFEST_PATH
+#define VIALS_MANIFEST_PATH ""
+#endif
+#ifndef VIALS_APP_VERSION
+#define VIALS_APP_VERSION "1.0"
+#endif
 
 namespace vials {
 
@@ -148,6 +162,28 @@ Template<ExplosionColorController> BurstTemplate(const SpriteLibrary& sprites) {
   };
 }
 
+// The tube-filled haptic pattern from its two assets; a missing or broken one is reported and
+// played empty, never a reason to stop the game.
+std::string ReadHapticText(const std::string& name) {
+  try {
+    return Resources::ReadText(name);
+  } catch (const ResourceError& error) {
+    Log::Warning(std::string("haptics: ") + error.what());
+    return {};
+  }
+}
+
+VibrationWaveform ReadWaveform(const std::string& name) {
+  const std::string text = ReadHapticText(name);
+  if (text.empty()) return {};
+  try {
+    return VibrationWaveform::Parse(text);
+  } catch (const std::exception& error) {
+    Log::Warning(std::string("haptics: ") + name + ": " + error.what());
+    return {};
+  }
+}
+
 AudioSource* AddSource(SceneObject& object, const std::string& name, bool loop) {
   auto* source = object.AddComponent<AudioSource>(name);
   source->SetLoop(loop);
@@ -156,7 +192,12 @@ AudioSource* AddSource(SceneObject& object, const std::string& name, bool loop) 
 
 }  // namespace
 
-BallsScene::BallsScene() : m_sounds(std::make_unique<SoundBank>()) {
+BallsSceneOptions BallsSceneOptions::FromEnvironment() {
+  const char* developer = std::getenv("VIALS_DEVELOPER");
+  return {.developer = developer != nullptr && std::string(developer) == "1"};
+}
+
+BallsScene::BallsScene(BallsSceneOptions options) : m_options(options), m_sounds(std::make_unique<SoundBank>()) {
   RegisterArt(m_sprites);
   Build();
 }
@@ -176,6 +217,11 @@ void BallsScene::Build() {
   backgroundRenderer->SetSprite(m_sprites.Get(art::BackgroundNames().front()));
   // Wide enough for any window shape the canvas allows; the picture is cropped, never stretched thin.
   backgroundRenderer->SetSize({T::CAMERA_SIZE * 2.0F * 9.0F / 16.0F * 1.4F, T::CAMERA_SIZE * 2.0F * 1.02F});
+  // The theme's decorative picture keeps to the screen's edges, so it is sized to the screen.
+  SceneObject& decoration = m_scene.CreateObject("Decoration");
+  decoration.GetNode().SetLocalPosition({0, 0, 49});
+  decoration.AddComponent<SpriteRenderer>()->SetSize({T::CAMERA_SIZE * 2.0F * 9.0F / 16.0F, T::CAMERA_SIZE * 2.0F});
+  BuildTheme(background, decoration);
 
   // models and rules
   SceneObject& models = m_scene.CreateObject("Models");
@@ -246,28 +292,85 @@ void BallsScene::Build() {
   m_selection->SetExplosionController(explosion);
   m_levelView->SetSelectionView(m_selection);
 
-  // the interface: the level number over the board
-  SceneObject& canvasObject = m_scene.CreateUiObject("Canvas");
-  canvasObject.AddComponent<Canvas>();
-  SceneObject& labelObject = m_scene.CreateUiObject("LevelNumber", &canvasObject.GetNode());
-  RectNode& labelRect = *labelObject.GetNode().AsRect();
-  labelRect.SetAnchorMin({0.5F, 1.0F});
-  labelRect.SetAnchorMax({0.5F, 1.0F});
-  labelRect.SetPivot({0.5F, 1.0F});
-  labelRect.SetAnchoredPosition({0, -120});
-  labelRect.SetSizeDelta({700, 150});
-  auto* label = labelObject.AddComponent<Text>();
-  label->SetFont(art::ScriptFont());
-  label->SetFontSize(96);
-  label->SetColor(Color::White());
-
-  // the flow, until the game flow controller takes it over
+  // the interface and the game flow
+  m_interface = BuildBallsInterface(m_scene, m_sprites,
+                                    {.developer = m_options.developer,
+                                     .applicationVersion = VIALS_APP_VERSION,
+                                     .buildManifest = BuildManifestResource(VIALS_MANIFEST_PATH)});
   SceneObject& flowObject = m_scene.CreateObject("Flow");
-  auto* flow = flowObject.AddComponent<BoardFlow>();
-  flow->SetLevelController(m_levelController);
-  flow->SetTubeController(m_tubeController);
-  flow->SetLevelLabel(label);
-  explosion->SetVibrationController(flow);
+  m_flow = flowObject.AddComponent<UiController>();
+  m_flow->SetMenuTemplate(m_interface.menuTemplate);
+  m_flow->SetConfirmationTemplate(m_interface.confirmationTemplate);
+  m_flow->SetCongratulationsTemplate(m_interface.congratulationsTemplate);
+  m_flow->SetCrackerTemplate(m_interface.crackerTemplate);
+  m_flow->SetDialogsCanvas(m_interface.dialogsCanvas);
+  m_flow->SetDialogsBackground(m_interface.dialogsShadow);
+  m_flow->SetHintsCanvas(m_interface.hintsCanvas);
+  m_flow->SetMenuButton(m_interface.menuButton);
+  m_flow->SetReplayButton(m_interface.replayButton);
+  m_flow->SetReplayAdsIcon(m_interface.replayAdsIcon);
+  m_flow->SetAddButton(m_interface.addButton);
+  m_flow->SetLevelNumberView(m_interface.levelNumber);
+  m_flow->SetModelController(m_modelController);
+  m_flow->SetLevelController(m_levelController);
+  m_flow->SetBackgroundMusicController(music);
+  m_flow->SetAudioEffectsController(effects);
+  m_flow->SetTubeController(m_tubeController);
+  m_flow->SetThemeController(m_themeController);
+  m_flow->SetLevelView(m_levelView);
+  m_flow->SetTubeSelectionView(m_selection);
+  m_flow->SetAHAPFile(ReadHapticText("haptics/tube_filled.ahap"));
+  m_flow->SetWaveFormAsset(ReadWaveform("haptics/tube_filled.waveform"));
+  explosion->SetVibrationController(m_flow);
+}
+
+void BallsScene::BuildTheme(SceneObject& background, SceneObject& decoration) {
+  // Played with when the theme files cannot be read: the first background and the dawn panel.
+  const ThemeRef fallback =
+      std::make_shared<ThemeObject>("Default", m_sprites.Get(art::BackgroundNames().front()), nullptr,
+                                    m_sprites.Get(art::PANEL_DAWN), art::RoundedFont(), art::ScriptFont());
+  ThemeList themes = ThemeAssets::Load(m_sprites, fallback);
+  SceneObject& object = m_scene.CreateObject("Themes");
+  m_themeController = object.AddComponent<ThemeController>();
+  m_themeController->SetDefaultTheme(themes.defaultTheme);
+  m_themeController->Themes() = std::move(themes.themes);
+  auto* images = object.AddComponent<BackgroundImageController>();
+  images->SetBackground(background.GetComponent<SpriteRenderer>());
+  images->SetThemeImage(decoration.GetComponent<SpriteRenderer>());
+  images->SetThemeController(m_themeController);
+}
+
+SceneObject* BallsScene::ResolveAlias(const std::string& target) const {
+  auto objectOf = [](const Component* component) -> SceneObject* {
+    return component != nullptr && component->IsAlive() ? &component->Object() : nullptr;
+  };
+  const BallsInterface& ui = m_interface;
+  if (target == "menu") return objectOf(ui.menuButton);
+  if (target == "replay") return objectOf(ui.replayButton);
+  if (target == "add") return objectOf(ui.addButton);
+  if (target == "skip") return ui.skip != nullptr ? objectOf(ui.skip->Button()) : nullptr;
+  if (target == "next") {
+    const CongratulationsController* dialog = m_flow->Congratulations();
+    return dialog != nullptr ? objectOf(dialog->NextButton()) : nullptr;
+  }
+  if (target.starts_with("menu.")) {
+    const MenuController* menu = m_flow->Menu();
+    if (menu == nullptr) return nullptr;
+    if (target == "menu.close") return objectOf(menu->CloseButton());
+    if (target == "menu.sound") return objectOf(menu->SoundToggle());
+    if (target == "menu.vibration") return objectOf(menu->VibrationToggle());
+    if (target == "menu.reset") return objectOf(menu->ResetButton());
+    if (target == "menu.background") return objectOf(menu->BackgroundButton());
+    return nullptr;
+  }
+  if (target.starts_with("confirm.")) {
+    const ConfirmationController* confirmation = m_flow->Confirmation();
+    if (confirmation == nullptr) return nullptr;
+    if (target == "confirm.cancel") return objectOf(confirmation->CancelButton());
+    if (target == "confirm.done") return objectOf(confirmation->DoneButton());
+    return nullptr;
+  }
+  return nullptr;
 }
 
 SceneObject* BallsScene::ResolveTarget(const std::string& target) {
@@ -283,6 +386,7 @@ SceneObject* BallsScene::ResolveTarget(const std::string& target) {
     if (view == nullptr || !view->Button()) return nullptr;
     return &view->Button()->Object();
   }
+  if (SceneObject* alias = ResolveAlias(target)) return alias;
   return GameHost::ResolveTarget(target);
 }
 

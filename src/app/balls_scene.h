@@ -1,14 +1,19 @@
 #pragma once
 // The balls game scene, built in code: the editor's part of the game. It makes the camera, the
-// background, the board (model and tube controllers, level controller and view, layout,
-// selection, ball animations, burst), the sound sources, the level label and, until the game
-// flow takes over, a small flow that starts the stored level and goes on to the next one when
-// every tube is filled.
+// themed background, the board (model and tube controllers, level controller and view, layout,
+// selection, ball animations, burst), the sound sources, the interface (level number, controls,
+// dialogs, confetti) and the game flow controller that runs it all.
+//
+// Script targets, besides scene paths and "tube:I": "menu", "replay", "add" (the controls),
+// "next" (the congratulations' button), "menu.close", "menu.sound", "menu.vibration",
+// "menu.reset", "menu.background" (the open settings menu), "confirm.cancel", "confirm.done"
+// (the open reset question) and "skip" (the developer's skip button).
 
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/balls_interface.h"
 #include "app/game_host.h"
 #include "platform/render/sprite_library.h"
 #include "platform/scene.h"
@@ -23,6 +28,15 @@ class ModelController;
 class SoundBank;
 class TubeController;
 class TubeSelectionView;
+class ThemeController;
+class UiController;
+
+struct BallsSceneOptions {
+  // The developer's skip button; from the environment: VIALS_DEVELOPER=1.
+  bool developer = false;
+
+  static BallsSceneOptions FromEnvironment();
+};
 
 // The tuning values of the balls scene.
 struct BallsTuning {
@@ -40,7 +54,7 @@ struct BallsTuning {
 
 class BallsScene : public GameHost {
  public:
-  BallsScene();
+  explicit BallsScene(BallsSceneOptions options = BallsSceneOptions::FromEnvironment());
   ~BallsScene() override;
 
   Scene& GetScene() override { return m_scene; }
@@ -50,9 +64,16 @@ class BallsScene : public GameHost {
 
   ModelController& Models() { return *m_modelController; }
   LevelView& View() { return *m_levelView; }
+  UiController& Flow() { return *m_flow; }
+  ThemeController& Themes() { return *m_themeController; }
+  const BallsInterface& Interface() const { return m_interface; }
 
  private:
   void Build();
+  void BuildTheme(SceneObject& background, SceneObject& decoration);
+  SceneObject* ResolveAlias(const std::string& target) const;
+
+  BallsSceneOptions m_options;
 
   std::unique_ptr<SoundBank> m_sounds;
   SpriteLibrary m_sprites;
@@ -62,6 +83,9 @@ class BallsScene : public GameHost {
   LevelController* m_levelController = nullptr;
   LevelView* m_levelView = nullptr;
   TubeSelectionView* m_selection = nullptr;
+  ThemeController* m_themeController = nullptr;
+  UiController* m_flow = nullptr;
+  BallsInterface m_interface;
 };
 
 }  // namespace vials

@@ -48,7 +48,8 @@ TEST(SolveLevel, LevelThreeIsWonThroughClicksAloneAndTheNextLevelStarts) {
   for (auto [from, to] : *solution) {
     script += "click tube:" + std::to_string(from) + "\nclick tube:" + std::to_string(to) + "\nwait 0.8\n";
   }
-  script += "dump level\nwait 3\ndump level\n";
+  // The congratulations come a second after the win; only their next button goes on.
+  script += "dump level\nwait 1.5\nclick next\nwait 1\ndump level\n";
   const RunResult play = RunVials(args, script);
   ASSERT_EQ(play.status, 0);
   for (const auto& line : OfKind(play, "error")) ADD_FAILURE() << line;

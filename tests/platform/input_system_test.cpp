@@ -293,6 +293,24 @@ TEST(InputHitCentre, ClickingATargetsHitCentreReachesIt) {
   EXPECT_FALSE(HitAreaCentre(ui.scene, ui.camera->Object(), UiScene::WIDTH, UiScene::HEIGHT).has_value());
 }
 
+TEST(InputHitCentre, IsRightOnACanvasNeverDrawnOrHitBefore) {
+  UiScene ui;
+  // Anchored to the top-right corner, so its place depends on the canvas's laid-out size.
+  SceneObject& canvasObject = ui.scene.CreateUiObject("Fresh");
+  canvasObject.AddComponent<Canvas>();
+  SceneObject& button = ui.scene.CreateUiObject("Corner", &canvasObject.GetNode());
+  RectNode& rect = *button.GetNode().AsRect();
+  rect.SetAnchorMin({1, 1});
+  rect.SetAnchorMax({1, 1});
+  rect.SetAnchoredPosition({-100, -150});
+  button.AddComponent<Image>();
+
+  const auto centre = HitAreaCentre(ui.scene, button, UiScene::WIDTH, UiScene::HEIGHT);
+  ASSERT_TRUE(centre.has_value());
+  EXPECT_NEAR(centre->x, UiScene::WIDTH - 100, 1e-3);
+  EXPECT_NEAR(centre->y, 150, 1e-3);
+}
+
 class InputFieldTest : public ::testing::Test {
  protected:
   void SetUp() override {

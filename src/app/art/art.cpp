@@ -8,6 +8,7 @@ void RegisterTubeArt(SpriteLibrary& library);
 void RegisterEffectArt(SpriteLibrary& library);
 void RegisterUiArt(SpriteLibrary& library);
 void RegisterBackgroundArt(SpriteLibrary& library);
+void RegisterThemeArt(SpriteLibrary& library);
 
 FontAsset RoundedFont() { return {"Rounded", "Quicksand", 700, false}; }
 FontAsset ScriptFont() { return {"Script", "Lobster Two", 700, true}; }
@@ -20,6 +21,7 @@ void RegisterArt(SpriteLibrary& library) {
   art::RegisterEffectArt(library);
   art::RegisterUiArt(library);
   art::RegisterBackgroundArt(library);
+  art::RegisterThemeArt(library);
 }
 
 }  // namespace vials

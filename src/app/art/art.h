@@ -30,6 +30,22 @@ inline constexpr const char* ICON_MENU = "icon_menu";
 inline constexpr const char* ICON_REPLAY = "icon_replay";
 inline constexpr const char* ICON_ADD = "icon_add";
 inline constexpr const char* HAND = "hand";              // pointing hand of the hints, finger up
+inline constexpr const char* ICON_CLOSE = "icon_close";
+inline constexpr const char* SWITCH_ON = "switch_on";    // the menu's switches, whole pictures
+inline constexpr const char* SWITCH_OFF = "switch_off";
+inline constexpr const char* STAR = "star";              // the congratulations' golden star
+// Themes: one dialog panel each, and the decorative pictures over some backgrounds.
+inline constexpr const char* PANEL_DAWN = "panel_dawn";
+inline constexpr const char* PANEL_SEA = "panel_sea";
+inline constexpr const char* PANEL_LEAF = "panel_leaf";
+inline constexpr const char* PANEL_NIGHT = "panel_night";
+inline constexpr const char* PANEL_CANDY = "panel_candy";
+inline constexpr const char* PANEL_SUNSET = "panel_sunset";
+inline constexpr const char* PANEL_LAVENDER = "panel_lavender";
+inline constexpr const char* DECOR_BUBBLES = "decor_bubbles";
+inline constexpr const char* DECOR_LEAVES = "decor_leaves";
+inline constexpr const char* DECOR_STARS = "decor_stars";
+inline constexpr const char* DECOR_BUNTING = "decor_bunting";
 
 // The glass's geometry as fractions of the sprite's size, for placing its contents and its
 // mask: the inner width, the rim's height, and where the round bottom begins.
@@ -40,6 +56,8 @@ inline constexpr double GLASS_NATURAL_HEIGHT = 600;
 
 // The theme backgrounds, in the order the themes list them.
 const std::vector<std::string>& BackgroundNames();
+// The themes' dialog panels.
+const std::vector<std::string>& PanelNames();
 
 // Font assets over the families the setup script installs.
 FontAsset RoundedFont();  // Quicksand bold: dialogs, buttons, hints

@@ -394,7 +394,10 @@ std::optional<Vector2> HitAreaCentre(Scene& scene, const SceneObject& target, in
   const Node& node = target.GetNode();
   if (const RectNode* rect = node.AsRect()) {
     if (CanvasSpace* canvas = EnclosingCanvas(node)) {
-      const Affine toPixels = canvas->CanvasToPixels(frameWidth, frameHeight) * ToAffine(node.LocalToWorldMatrix());
+      // Lay the canvas out before reading the node's placement, which depends on it (the
+      // operands of one expression may be evaluated in either order).
+      const Affine canvasToPixels = canvas->CanvasToPixels(frameWidth, frameHeight);
+      const Affine toPixels = canvasToPixels * ToAffine(node.LocalToWorldMatrix());
       const Vector2 centre = rect->LocalRect().Center();
       const Point2 pixel = toPixels.Apply({centre.x, centre.y});
       return Vector2{static_cast<float>(pixel.x), static_cast<float>(pixel.y)};

@@ -1,0 +1,378 @@
+// The game screen's interface and dialog templates.
+//
+// Index
+//   [SECTION] main canvas      level number, the three controls, the skip button
+//   [SECTION] menu             the settings dialog
+//   [SECTION] confirmation     the reset question
+//   [SECTION] congratulations  the level-completed dialog
+//   [SECTION] cracker          one confetti cannon
+
+#include "app/balls_interface.h"
+
+#include "app/art/art.h"
+#include "app/confetti_cracker.h"
+#include "app/ui_kit.h"
+#include "flow/localize_dropdown_view.h"
+#include "flow/localize_toggle_view.h"
+#include "platform/render/particle_system.h"
+#include "platform/scene_object.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/localized_text.h"
+#include "themes/font_controller.h"
+
+namespace vials {
+
+namespace {
+
+using ui::Anchor;
+
+// Button faces: one tint per kind of action, the same in every theme.
+constexpr Color MENU_TINT{0.50F, 0.44F, 0.86F, 1.0F};
+constexpr Color REPLAY_TINT{0.96F, 0.62F, 0.23F, 1.0F};
+constexpr Color ADD_TINT{0.30F, 0.75F, 0.48F, 1.0F};
+constexpr Color GO_TINT{0.30F, 0.76F, 0.46F, 1.0F};      // next level
+constexpr Color DANGER_TINT{0.93F, 0.40F, 0.42F, 1.0F};  // reset, close
+constexpr Color CALM_TINT{0.55F, 0.60F, 0.76F, 1.0F};    // cancel
+constexpr Color THEME_TINT{0.52F, 0.46F, 0.88F, 1.0F};   // backgrounds
+constexpr Color ROW_TINT{1.0F, 1.0F, 1.0F, 0.55F};       // the switch rows
+
+// What every dialog template needs from the art.
+struct DialogArt {
+  SpriteRef panel;
+  SpriteRef wide;
+  SpriteRef round;
+  SpriteRef close;
+  SpriteRef switchOn;
+  SpriteRef switchOff;
+  SpriteRef star;
+  FontAsset font;
+};
+
+// The dialog's root (filling the dialogs canvas, catching no pointer itself) and its panel.
+struct DialogFrame {
+  SceneObject* root = nullptr;
+  Image* panel = nullptr;
+  FontController* fonts = nullptr;
+};
+
+DialogFrame MakeDialogFrame(Scene& scene, const std::string& name, const DialogArt& art, Vector2 size) {
+  DialogFrame frame;
+  frame.root = &ui::Stretch(scene, name, nullptr);
+  SceneObject& panel = ui::Box(scene, "Panel", &frame.root->GetNode(), ui::CENTRE, {0, 0}, size);
+  // The panel takes the pointer, so a tap beside a button never reaches what lies under it.
+  frame.panel = ui::AddImage(panel, art.panel, Color::White(), true);
+  frame.fonts = frame.root->AddComponent<FontController>();
+  return frame;
+}
+
+Text* Title(Scene& scene, DialogFrame& frame, const std::string& key, Vector2 panelSize, const DialogArt& art) {
+  // On the panel's header band.
+  SceneObject& object =
+      ui::Box(scene, "Title", &frame.panel->GetNode(), ui::TOP, {0, -panelSize.x * 0.1F}, {panelSize.x * 0.8F, 130});
+  Text* text = ui::AddText(object, key, ui::OnColorStyle(art.font, 74), Color::White());
+  object.AddComponent<LocalizedText>()->SetKey(key);
+  frame.fonts->Texts().emplace_back(text);
+  return text;
+}
+
+Text* Body(Scene& scene, DialogFrame& frame, const std::string& key, Vector2 position, Vector2 size, double fontSize,
+           const DialogArt& art) {
+  SceneObject& object = ui::Box(scene, "Text", &frame.panel->GetNode(), ui::CENTRE, position, size);
+  Text* text = ui::AddText(object, key, ui::DialogStyle(art.font, fontSize), ui::INK);
+  object.AddComponent<LocalizedText>()->SetKey(key);
+  frame.fonts->Texts().emplace_back(text);
+  return text;
+}
+
+Button* WideButton(Scene& scene, DialogFrame& frame, const std::string& name, const std::string& key, Vector2 position,
+                   Vector2 size, const Color& tint, const DialogArt& art) {
+  ui::ButtonParts parts = ui::AddButton(scene, name, &frame.panel->GetNode(), ui::CENTRE, position, size, art.wide, tint);
+  Text* label = ui::AddButtonLabel(scene, parts, key, ui::OnColorStyle(art.font, size.y * 0.4F));
+  label->Object().AddComponent<LocalizedText>()->SetKey(key);
+  frame.fonts->Texts().emplace_back(label);
+  return parts.button;
+}
+
+// [SECTION] main canvas
+
+void BuildMainCanvas(Scene& scene, const SpriteLibrary& sprites, const InterfaceOptions& options, BallsInterface& out) {
+  SceneObject& canvasObject = scene.CreateUiObject("Canvas");
+  out.canvas = canvasObject.AddComponent<Canvas>();
+  Node* canvas = &canvasObject.GetNode();
+
+  SceneObject& number = ui::Box(scene, "LevelNumber", canvas, ui::TOP, {0, -135}, {620, 150});
+  Text* label = ui::AddText(number, "", ui::OverBoardStyle(art::ScriptFont(), 100), Color::White());
+  auto* localized = number.AddComponent<LocalizedText>();
+  localized->SetKey("level.number");
+  auto* fonts = number.AddComponent<FontController>();
+  fonts->Texts().emplace_back(label);
+  out.levelNumber = number.AddComponent<LevelNumberView>();
+  out.levelNumber->SetLocalizeEvent(localized);
+  out.levelNumber->SetFontController(fonts);
+
+  const Vector2 round{150, 150};
+  ui::ButtonParts menu =
+      ui::AddButton(scene, "MenuButton", canvas, ui::TOP_LEFT, {115, -135}, round, sprites.Get(art::BUTTON_ROUND), MENU_TINT);
+  ui::AddIcon(scene, &menu.button->GetNode(), sprites.Get(art::ICON_MENU), {92, 92});
+  out.menuButton = menu.button;
+
+  ui::ButtonParts replay = ui::AddButton(scene, "ReplayButton", canvas, ui::TOP_RIGHT, {-115, -135}, round,
+                                         sprites.Get(art::BUTTON_ROUND), REPLAY_TINT);
+  ui::AddIcon(scene, &replay.button->GetNode(), sprites.Get(art::ICON_REPLAY), {92, 92});
+  out.replayButton = replay.button;
+  // The advert badge, authored on the button and never shown.
+  SceneObject& badge = ui::Box(scene, "AdsIcon", &replay.button->GetNode(), ui::TOP_RIGHT, {-18, -18}, {56, 56});
+  out.replayAdsIcon = ui::AddImage(badge, sprites.Get(art::STAR));
+
+  SceneObject& add = ui::Box(scene, "AddButton", canvas, ui::TOP_RIGHT, {-115, -315}, round);
+  Image* addFace = ui::AddImage(add, sprites.Get(art::BUTTON_ROUND), ADD_TINT, true);
+  out.addButton = add.AddComponent<Toggle>();
+  out.addButton->SetTargetGraphic(addFace);
+  Image* plus = ui::AddIcon(scene, &add.GetNode(), sprites.Get(art::ICON_ADD), {92, 92});
+  out.addButton->SetOnGraphic(plus);
+
+  if (options.developer) {
+    ui::ButtonParts skip = ui::AddButton(scene, "SkipButton", canvas, ui::BOTTOM, {0, 90}, {300, 96},
+                                         sprites.Get(art::BUTTON_WIDE), Color{0.45F, 0.45F, 0.55F, 0.85F});
+    Text* skipLabel = ui::AddButtonLabel(scene, skip, "developer.skip", ui::OnColorStyle(art::PlainFont(), 38));
+    skipLabel->Object().AddComponent<LocalizedText>()->SetKey("developer.skip");
+    out.skip = skip.button->Object().AddComponent<SkipLevel>();
+    out.skip->SetButton(skip.button);
+  }
+}
+
+void BuildLayers(Scene& scene, BallsInterface& out) {
+  SceneObject& hints = scene.CreateUiObject("Hints");
+  out.hintsCanvas = hints.AddComponent<Canvas>();
+  out.hintsCanvas->SetSortOrder(5);
+  hints.SetActive(false);
+
+  SceneObject& dialogs = scene.CreateUiObject("Dialogs");
+  out.dialogsCanvas = dialogs.AddComponent<Canvas>();
+  out.dialogsCanvas->SetSortOrder(10);
+  SceneObject& shadow = ui::Stretch(scene, "Shadow", &dialogs.GetNode());
+  // A plain fill; it takes the pointer, so nothing behind an open dialog can be tapped.
+  out.dialogsShadow = ui::AddImage(shadow, nullptr, ui::SHADE.WithAlpha(0.0F), true);
+  dialogs.SetActive(false);
+}
+
+// [SECTION] menu
+
+// One switch: a translucent row with the title on the left and the switch picture on the right.
+struct SwitchRow {
+  Toggle* toggle = nullptr;
+  LocalizeToggleView* title = nullptr;
+};
+
+SwitchRow MakeSwitchRow(Scene& scene, DialogFrame& frame, const std::string& name, const std::string& onKey,
+                        const std::string& offKey, float y, const DialogArt& art) {
+  SwitchRow row;
+  SceneObject& object = ui::Box(scene, name, &frame.panel->GetNode(), ui::CENTRE, {0, y}, {660, 130});
+  Image* face = ui::AddImage(object, art.wide, ROW_TINT, true);
+  row.toggle = object.AddComponent<Toggle>();
+  row.toggle->SetTargetGraphic(face);
+  row.toggle->SetColors(ColorBlock::None());
+
+  SceneObject& on = ui::Box(scene, "On", &object.GetNode(), {{1, 0.5F}, {1, 0.5F}}, {-36, 2}, {150, 82});
+  SceneObject& off = ui::Box(scene, "Off", &object.GetNode(), {{1, 0.5F}, {1, 0.5F}}, {-36, 2}, {150, 82});
+  row.toggle->SetOnGraphic(ui::AddImage(on, art.switchOn));
+  row.toggle->SetOffGraphic(ui::AddImage(off, art.switchOff));
+
+  SceneObject& label = ui::Box(scene, "Title", &object.GetNode(), {{0, 0.5F}, {0, 0.5F}}, {44, 4}, {420, 110});
+  TextStyle style = ui::DialogStyle(art.font, 50);
+  style.horizontal = TextAlignH::Left;
+  Text* text = ui::AddText(label, onKey, style, ui::INK);
+  frame.fonts->Texts().emplace_back(text);
+  auto* localized = label.AddComponent<LocalizedText>();
+  row.title = label.AddComponent<LocalizeToggleView>();
+  row.title->SetLocalizeEvent(localized);
+  row.title->SetKeys(onKey, offKey);
+  return row;
+}
+
+Template<MenuController> MenuTemplate(const DialogArt& art, const InterfaceOptions& options) {
+  const std::string version = options.applicationVersion;
+  const BuildManifestResource manifest = options.buildManifest;
+  return [art, version, manifest](Scene& scene) -> MenuController* {
+    const Vector2 size{860, 1250};
+    DialogFrame frame = MakeDialogFrame(scene, "Menu", art, size);
+    auto* menu = frame.root->AddComponent<MenuController>();
+    menu->SetBackground(frame.panel);
+    menu->SetFontController(frame.fonts);
+    Title(scene, frame, "menu.title", size, art);
+
+    ui::ButtonParts close = ui::AddButton(scene, "CloseButton", &frame.panel->GetNode(), ui::TOP_RIGHT, {-40, -40},
+                                          {120, 120}, art.round, DANGER_TINT);
+    ui::AddIcon(scene, &close.button->GetNode(), art.close, {76, 76});
+    menu->SetCloseButton(close.button);
+
+    SwitchRow sound = MakeSwitchRow(scene, frame, "SoundToggle", "menu.sound.on", "menu.sound.off", 250, art);
+    menu->SetSoundToggle(sound.toggle);
+    menu->SetSoundToggleView(sound.title);
+    SwitchRow vibration =
+        MakeSwitchRow(scene, frame, "VibrationToggle", "menu.vibration.on", "menu.vibration.off", 95, art);
+    menu->SetVibrationToggle(vibration.toggle);
+    menu->SetVibrationToggleView(vibration.title);
+
+    menu->SetBackgroundButton(
+        WideButton(scene, frame, "BackgroundButton", "menu.backgrounds", {0, -95}, {620, 135}, THEME_TINT, art));
+    menu->SetResetButton(WideButton(scene, frame, "ResetButton", "menu.reset", {0, -260}, {620, 135}, DANGER_TINT, art));
+
+    // The hidden containers: a level number entry and the language list, over the buttons.
+    SceneObject& level = ui::Box(scene, "LevelContainer", &frame.panel->GetNode(), ui::CENTRE, {0, -95}, {660, 140});
+    Body(scene, frame, "menu.level", {-170, 0}, {300, 120}, 44, art)->GetNode().SetParent(&level.GetNode(), false);
+    SceneObject& fieldObject = ui::Box(scene, "InputField", &level.GetNode(), ui::CENTRE, {160, 0}, {300, 110});
+    ui::AddImage(fieldObject, art.wide, Color::White(), true);
+    auto* field = fieldObject.AddComponent<InputField>();
+    field->SetContentType(ContentType::IntegerNumber);
+    field->SetCharacterLimit(10);
+    SceneObject& fieldText = ui::Stretch(scene, "Text", &fieldObject.GetNode());
+    field->SetTextComponent(ui::AddText(fieldText, "", ui::DialogStyle(art.font, 48), ui::INK));
+    menu->SetLevelContainer(&level);
+    menu->SetInputField(field);
+
+    SceneObject& locale = ui::Box(scene, "LocaleContainer", &frame.panel->GetNode(), ui::CENTRE, {0, -260}, {660, 140});
+    Body(scene, frame, "menu.language", {-170, 0}, {300, 120}, 44, art)->GetNode().SetParent(&locale.GetNode(), false);
+    SceneObject& dropdownObject = ui::Box(scene, "Dropdown", &locale.GetNode(), ui::CENTRE, {160, 0}, {300, 110});
+    ui::AddImage(dropdownObject, art.wide, Color::White(), true);
+    auto* dropdown = dropdownObject.AddComponent<Dropdown>();
+    SceneObject& caption = ui::Stretch(scene, "Caption", &dropdownObject.GetNode());
+    dropdown->SetCaptionText(ui::AddText(caption, "", ui::DialogStyle(art.font, 42), ui::INK));
+    dropdown->SetListSprite(art.panel);
+    dropdownObject.AddComponent<LocalizeDropdownView>()->SetDropdown(dropdown);
+    menu->SetLocaleContainer(&locale);
+
+    SceneObject& versionObject = ui::Box(scene, "Version", &frame.panel->GetNode(), ui::BOTTOM, {0, 95}, {600, 60});
+    // Authored text: the version alone, kept when the build manifest cannot be read.
+    Text* versionText = ui::AddText(versionObject, version, ui::DialogStyle(art.font, 36), ui::INK_SOFT);
+    frame.fonts->Texts().emplace_back(versionText);
+    menu->SetVersionTitle(versionText);
+    menu->SetApplicationVersion(version);
+    menu->SetBuildManifest(manifest);
+    return menu;
+  };
+}
+
+// [SECTION] confirmation
+
+Template<ConfirmationController> ConfirmationTemplate(const DialogArt& art) {
+  return [art](Scene& scene) -> ConfirmationController* {
+    const Vector2 size{840, 820};
+    DialogFrame frame = MakeDialogFrame(scene, "Confirmation", art, size);
+    auto* confirmation = frame.root->AddComponent<ConfirmationController>();
+    confirmation->SetBackground(frame.panel);
+    confirmation->SetFontController(frame.fonts);
+    Title(scene, frame, "confirmation.title", size, art);
+    Body(scene, frame, "confirmation.text", {0, 40}, {680, 300}, 50, art);
+    confirmation->SetCancelButton(
+        WideButton(scene, frame, "CancelButton", "confirmation.cancel", {-175, -245}, {320, 130}, CALM_TINT, art));
+    confirmation->SetDoneButton(
+        WideButton(scene, frame, "DoneButton", "confirmation.done", {175, -245}, {320, 130}, DANGER_TINT, art));
+    return confirmation;
+  };
+}
+
+// [SECTION] congratulations
+
+Template<CongratulationsController> CongratulationsTemplate(const DialogArt& art) {
+  return [art](Scene& scene) -> CongratulationsController* {
+    const Vector2 size{820, 780};
+    DialogFrame frame = MakeDialogFrame(scene, "Congratulations", art, size);
+    auto* congratulations = frame.root->AddComponent<CongratulationsController>();
+    congratulations->SetBackground(frame.panel);
+    congratulations->SetFontController(frame.fonts);
+    Title(scene, frame, "congratulations.title", size, art);
+    // Three stars, the middle one raised and larger.
+    const struct {
+      float x, y, size;
+    } stars[] = {{-180, 95, 150}, {0, 125, 200}, {180, 95, 150}};
+    for (const auto& star : stars) {
+      SceneObject& object = ui::Box(scene, "Star", &frame.panel->GetNode(), ui::CENTRE, {star.x, star.y}, {star.size, star.size});
+      ui::AddImage(object, art.star)->SetPreserveAspect(true);
+    }
+    Body(scene, frame, "congratulations.text", {0, -70}, {680, 110}, 60, art);
+    congratulations->SetNextButton(
+        WideButton(scene, frame, "NextButton", "congratulations.next", {0, -240}, {560, 150}, GO_TINT, art));
+    return congratulations;
+  };
+}
+
+// [SECTION] cracker
+
+Template<Component> CrackerTemplate(const SpriteLibrary& sprites) {
+  SpriteRef confetti = sprites.Get(art::CONFETTI);
+  SpriteRef sparkle = sprites.Get(art::SPARKLE);
+  return [confetti, sparkle](Scene& scene) -> Component* {
+    SceneObject& root = scene.CreateObject("Cracker");
+    auto* cracker = root.AddComponent<ConfettiCracker>();
+
+    SceneObject& paper = scene.CreateObject("Confetti", &root.GetNode());
+    auto* strips = paper.AddComponent<ParticleSystem>();
+    strips->SetSprite(confetti);
+    strips->SetSortingOrder(20);
+    auto& main = strips->Main();
+    main.duration = 0.4F;
+    main.startLifetimeMin = 2.2F;
+    main.startLifetimeMax = 3.2F;
+    main.startSpeedMin = 9.0F;
+    main.startSpeedMax = 16.0F;
+    main.startSizeMin = 0.28F;
+    main.startSizeMax = 0.5F;
+    main.gravity = 7.0F;
+    main.drag = 0.9F;
+    main.endSizeFactor = 0.85F;
+    main.spreadDegrees = 34.0F;
+    main.angularSpeedMax = 9.0F;
+    main.randomHue = true;
+    main.palette = ConfettiPalette();
+    strips->Bursts() = {{0.0F, 70}, {0.12F, 45}, {0.25F, 25}};
+    cracker->Systems().emplace_back(strips);
+
+    SceneObject& glints = scene.CreateObject("Glints", &root.GetNode());
+    auto* stars = glints.AddComponent<ParticleSystem>();
+    stars->SetSprite(sparkle);
+    stars->SetSortingOrder(21);
+    auto& starMain = stars->Main();
+    starMain.duration = 0.3F;
+    starMain.startLifetimeMin = 0.8F;
+    starMain.startLifetimeMax = 1.5F;
+    starMain.startSpeedMin = 6.0F;
+    starMain.startSpeedMax = 12.0F;
+    starMain.startSizeMin = 0.2F;
+    starMain.startSizeMax = 0.4F;
+    starMain.gravity = 4.0F;
+    starMain.drag = 1.2F;
+    starMain.spreadDegrees = 40.0F;
+    starMain.angularSpeedMax = 3.0F;
+    stars->Bursts() = {{0.02F, 16}};
+    cracker->Systems().emplace_back(stars);
+    return cracker;
+  };
+}
+
+}  // namespace
+
+const std::vector<Color>& ConfettiPalette() {
+  static const std::vector<Color> palette = {
+      {1.00F, 0.36F, 0.45F, 1}, {1.00F, 0.76F, 0.20F, 1}, {0.30F, 0.80F, 0.50F, 1}, {0.25F, 0.65F, 1.00F, 1},
+      {0.66F, 0.45F, 1.00F, 1}, {1.00F, 0.55F, 0.85F, 1}, {0.30F, 0.90F, 0.90F, 1}, {1.00F, 0.55F, 0.25F, 1},
+  };
+  return palette;
+}
+
+BallsInterface BuildBallsInterface(Scene& scene, const SpriteLibrary& sprites, const InterfaceOptions& options) {
+  BallsInterface out;
+  BuildMainCanvas(scene, sprites, options, out);
+  BuildLayers(scene, out);
+  const DialogArt art{sprites.Get(art::PANEL_DAWN), sprites.Get(art::BUTTON_WIDE), sprites.Get(art::BUTTON_ROUND),
+                      sprites.Get(art::ICON_CLOSE), sprites.Get(art::SWITCH_ON),  sprites.Get(art::SWITCH_OFF),
+                      sprites.Get(art::STAR),       art::RoundedFont()};
+  out.menuTemplate = MenuTemplate(art, options);
+  out.confirmationTemplate = ConfirmationTemplate(art);
+  out.congratulationsTemplate = CongratulationsTemplate(art);
+  out.crackerTemplate = CrackerTemplate(sprites);
+  return out;
+}
+
+}  // namespace vials

@@ -1,0 +1,475 @@
+#include "flow/ui_controller.h"
+
+#include "core/event_bus.h"
+#include "core/event_trace.h"
+#include "core/events.h"
+#include "generation/app_settings.h"
+#include "platform/analytics.h"
+#include "platform/audio.h"
+#include "platform/math.h"
+#include "platform/scene_object.h"
+#include "themes/font_controller.h"
+#include "widgets/image_extensions.h"
+#include "widgets/ios_device.h"
+
+namespace vials {
+
+namespace {
+
+std::string ProgressionName(int levelNumber) { return "level_" + std::to_string(levelNumber); }
+
+}  // namespace
+
+UiController::UiController()
+    : _dialogsBackgroundAlpha(0.3F), _dialogsAnimation(0.3F), _congratulationsDelay(1.0F), _crackesAngle(-110.0F) {}
+
+// [SECTION] lifecycle
+
+void UiController::OnEnable() {
+  SetupFromSettings();
+  HideShadow();
+  UpdateLevelNumber();
+  if (Image* badge = _replayAdsIcon.Get()) badge->SetEnabled(false);
+
+  m_subscribedMenuButton = _menuButton;
+  m_subscribedReplayButton = _replayButton;
+  m_subscribedTubeController = m_tubeController;
+  m_subscribedSelection = m_tubeSelectionView;
+  m_subscribedThemeController = m_themeController;
+  if (Button* menu = m_subscribedMenuButton.Get()) menu->Clicked.Subscribe<&UiController::OpenMenuPressed>(this);
+  if (Button* replay = m_subscribedReplayButton.Get()) replay->Clicked.Subscribe<&UiController::RestartLevelPressed>(this);
+  if (vials::TubeController* tubes = m_subscribedTubeController.Get()) {
+    tubes->TubesFilled.Subscribe<&UiController::LevelCompleted>(this);
+  }
+  if (vials::TubeSelectionView* selection = m_subscribedSelection.Get()) {
+    selection->Selected.Subscribe<&UiController::TubeSelected>(this);
+  }
+  if (vials::ThemeController* themes = m_subscribedThemeController.Get()) {
+    themes->ThemeChanged.Subscribe<&UiController::ThemeChanged>(this);
+  }
+
+  if (!m_controlsShifted && iOSDevice::IsNotchDevice(GetScene())) {
+    m_controlsShifted = true;
+    UpdateControlPosition(_menuButton ? &_menuButton->Object() : nullptr, false);
+    UpdateControlPosition(_replayButton ? &_replayButton->Object() : nullptr, true);
+    UpdateControlPosition(_addButton ? &_addButton->Object() : nullptr, false);
+    UpdateControlPosition(m_levelNumberView ? &m_levelNumberView->Object() : nullptr, false);
+  }
+
+  EventBus<SkipLevelEvent>::Subscribe<&UiController::OnLevelSkip>(this);
+  EventBus<SelectLevelEvent>::Subscribe<&UiController::OnCheatLevelSelected>(this);
+}
+
+void UiController::OnDisable() {
+  if (Button* menu = m_subscribedMenuButton.Get()) menu->Clicked.Unsubscribe<&UiController::OpenMenuPressed>(this);
+  if (Button* replay = m_subscribedReplayButton.Get()) replay->Clicked.Unsubscribe<&UiController::RestartLevelPressed>(this);
+  if (vials::TubeController* tubes = m_subscribedTubeController.Get()) {
+    tubes->TubesFilled.Unsubscribe<&UiController::LevelCompleted>(this);
+  }
+  if (vials::TubeSelectionView* selection = m_subscribedSelection.Get()) {
+    selection->Selected.Unsubscribe<&UiController::TubeSelected>(this);
+  }
+  if (vials::ThemeController* themes = m_subscribedThemeController.Get()) {
+    themes->ThemeChanged.Unsubscribe<&UiController::ThemeChanged>(this);
+  }
+  m_subscribedMenuButton = nullptr;
+  m_subscribedReplayButton = nullptr;
+  m_subscribedTubeController = nullptr;
+  m_subscribedSelection = nullptr;
+  m_subscribedThemeController = nullptr;
+  EventBus<SkipLevelEvent>::Unsubscribe<&UiController::OnLevelSkip>(this);
+  EventBus<SelectLevelEvent>::Unsubscribe<&UiController::OnCheatLevelSelected>(this);
+}
+
+// Built afresh at every start: only a restart reads the saved layout back.
+void UiController::Start() { StartLevel(false); }
+
+void UiController::SetupFromSettings() {
+  if (AppSettings::SoundEnabled()) {
+    AudioDevice::Current().ResumeAll();
+  } else {
+    AudioDevice::Current().PauseAll();
+  }
+  Haptics::SetActive(AppSettings::VibrationEnabled());
+}
+
+void UiController::UpdateControlPosition(SceneObject* control, bool shouldShiftHorizontal) {
+  if (control == nullptr) return;
+  RectNode* rect = control->GetNode().AsRect();
+  if (rect == nullptr) return;
+  Vector2 position = rect->AnchoredPosition();
+  position.y -= 64.0F;
+  if (shouldShiftHorizontal) position.x -= 32.0F;
+  rect->SetAnchoredPosition(position);
+}
+
+// [SECTION] level flow
+
+void UiController::StartLevel(bool isRestart) {
+  const int levelNumber = AppSettings::LevelNumber();
+  if (vials::LevelController* levels = _levelController.Get()) {
+    if (isRestart) {
+      levels->RestartLevel(levelNumber);
+    } else {
+      levels->StartLevel(levelNumber);
+    }
+  }
+
+  const vials::ModelController* models = m_modelController.Get();
+  const int tutorials = models != nullptr ? static_cast<int>(models->Tutorials().size()) : 0;
+  if (tutorials < levelNumber) return;
+  if (levelNumber == 1) {
+    vials::LevelView* view = m_levelView.Get();
+    if (view == nullptr || view->Tubes().empty()) return;
+    TubeViewBase* first = view->Tubes().front().Get();
+    if (first == nullptr || !first->Root()) return;
+    first->Selected.Subscribe<&UiController::OnFirstTubeSelected>(this);
+    ShowTapInstruction(first->Root()->GetNode());
+  } else if (levelNumber == 2) {
+    ShowColorInstruction();
+  }
+}
+
+void UiController::LevelCompleted() {
+  DisableButtons();
+  DestroyHint();
+  Invoke<&UiController::LevelCompletedImpl>("LevelCompletedImpl", _congratulationsDelay);
+  const int levelNumber = AppSettings::LevelNumber();
+  EventLogger::SendEvent("LevelCompleted", {{"level", levelNumber}});
+  EventLogger::SendProgressionEvent(ProgressionStatus::Complete, ProgressionName(levelNumber));
+}
+
+void UiController::LevelCompletedImpl() {
+  if (vials::LevelNumberView* number = m_levelNumberView.Get()) number->Object().SetActive(false);
+  ShowShadow();
+  // A second completion (a skip while the dialog is up) replaces the dialog.
+  if (CongratulationsController* open = _congratulations.Get()) open->Object().Destroy();
+  _congratulations = nullptr;
+  Node* parent = DialogsParent();
+  if (_congratulationsTemplate && parent != nullptr) {
+    CongratulationsController* dialog = GetScene().Instantiate(_congratulationsTemplate, parent);
+    _congratulations = dialog;
+    dialog->OnNext = [this] { OnNextLevelPressed(); };
+    if (const ThemeObject* theme = CurrentTheme()) dialog->Setup(*theme);
+  }
+  EnableButtons();
+  InitCrackers();
+  OnLevelCompletedVibration();
+}
+
+void UiController::InitCrackers() {
+  if (_crackerTemplate) {
+    Component* left = GetScene().Instantiate(_crackerTemplate, Vector3{-2.5F, -5.0F, 0.0F}, Quaternion::Identity());
+    left->GetNode().Rotate({_crackesAngle, -90.0F, 90.0F});
+    Component* right = GetScene().Instantiate(_crackerTemplate, Vector3{2.5F, -5.0F, 0.0F}, Quaternion::Identity());
+    right->GetNode().Rotate({_crackesAngle, 90.0F, 90.0F});
+    _crackers.emplace_back(&left->Object());
+    _crackers.emplace_back(&right->Object());
+  }
+  if (vials::AudioEffectsController* effects = m_audioEffectsController.Get()) effects->PlayFireworksEffect();
+}
+
+void UiController::OnNextLevelPressed() {
+  if (vials::LevelNumberView* number = m_levelNumberView.Get()) number->Object().SetActive(true);
+  // The one moment the level number advances; it stays at the largest number rather than wrap.
+  AppSettings::SetLevelNumber(AppSettings::NextLevelNumber(AppSettings::LevelNumber()));
+  LevelCompleteEvent complete(AppSettings::LevelNumber());
+  RaiseTraced(complete);
+  StartLevel(false);
+  ResetAddButton();
+  UpdateLevelNumber();
+  OnButtonPressed();
+  HideShadow();
+  if (CongratulationsController* open = _congratulations.Get()) open->Object().Destroy();
+  _congratulations = nullptr;
+  for (const Ref<SceneObject>& cracker : _crackers) {
+    if (SceneObject* object = cracker.Get()) object->Destroy();
+  }
+  _crackers.clear();
+}
+
+void UiController::RestartLevelPressed() {
+  OnButtonPressed();
+  ResetLevel();
+  LevelRestartAdsEvent restart;
+  RaiseTraced(restart);
+}
+
+void UiController::ResetLevel() {
+  ResetAddButton();
+  DestroyHint();
+  StartLevel(true);
+}
+
+void UiController::OnCheatLevelSelected(SelectLevelEvent& selected) {
+  AppSettings::SetLevelNumber(selected.Level());
+  ResetAddButton();
+  DestroyHint();
+  StartLevel(false);
+  UpdateLevelNumber();
+}
+
+void UiController::OnLevelSkip(SkipLevelEvent&) { LevelCompleted(); }
+
+void UiController::ThemeChanged() {
+  const ThemeObject* theme = CurrentTheme();
+  if (theme == nullptr) return;
+  if (vials::LevelNumberView* number = m_levelNumberView.Get()) number->SetFont(theme->atmaFontAsset);
+  if (SceneObject* hint = _hint.Get()) {
+    if (auto* fonts = hint->GetComponent<FontController>()) fonts->Setup(theme->boogalooFontAsset);
+  }
+}
+
+void UiController::UpdateLevelNumber() {
+  if (vials::LevelNumberView* number = m_levelNumberView.Get()) number->SetLevelNumber(AppSettings::LevelNumber());
+}
+
+void UiController::SetButtonsInteractable(bool interactable) {
+  if (Button* menu = _menuButton.Get()) menu->SetInteractable(interactable);
+  if (Button* replay = _replayButton.Get()) replay->SetInteractable(interactable);
+  if (Toggle* add = _addButton.Get()) add->SetInteractable(interactable);
+}
+
+void UiController::ResetAddButton() {
+  Toggle* add = _addButton.Get();
+  if (add == nullptr) return;
+  add->SetInteractable(true);
+  add->SetIsOn(true);
+}
+
+// [SECTION] dialogs
+
+Node* UiController::DialogsParent() const {
+  Canvas* canvas = _dialogsCanvas.Get();
+  return canvas != nullptr ? &canvas->GetNode() : nullptr;
+}
+
+const ThemeObject* UiController::CurrentTheme() const {
+  const vials::ThemeController* themes = m_themeController.Get();
+  return themes != nullptr ? themes->Current().get() : nullptr;
+}
+
+void UiController::ShowMenu() {
+  OnButtonPressed();
+  ShowShadow();
+  Node* parent = DialogsParent();
+  if (!_menuTemplate || parent == nullptr) return;
+  MenuController* menu = GetScene().Instantiate(_menuTemplate, parent);
+  _menu = menu;
+  menu->OnClosed = [this] { OnMenuClosePressed(); };
+  menu->OnSound = [this](bool isOn) { OnMenuSoundChanged(isOn); };
+  menu->OnVibration = [this](bool isOn) { OnMenuVibrationChanged(isOn); };
+  menu->OnReset = [this] { OnMenuResetPressed(); };
+  menu->OnBackground = [this] { OnMenuBackgroundPressed(); };
+  menu->OnLevelChanged = [this] { OnMenuLevelChanged(); };
+  menu->SetBackgroundsCollectionController(m_backgroundsCollectionController);
+  if (const ThemeObject* theme = CurrentTheme()) menu->Setup(*theme);
+}
+
+void UiController::DestroyMenu() {
+  if (MenuController* menu = _menu.Get()) menu->Object().Destroy();
+  _menu = nullptr;
+}
+
+void UiController::OnMenuClosePressed() {
+  OnButtonPressed();
+  HideShadow();
+  DestroyMenu();
+}
+
+void UiController::OnMenuSoundChanged(bool isOn) {
+  OnTriggerButtonChanged();
+  if (isOn) {
+    AudioDevice::Current().ResumeAll();
+  } else {
+    AudioDevice::Current().PauseAll();
+  }
+  if (BackgroundMusicController* music = _backgroundMusicController.Get()) music->TogglePlay(isOn);
+  AppSettings::SetSoundEnabled(isOn);
+}
+
+void UiController::OnMenuVibrationChanged(bool isOn) {
+  // The impact comes first, so switching off is still felt once and switching on is not.
+  OnTriggerButtonChanged();
+  Haptics::SetActive(isOn);
+  AppSettings::SetVibrationEnabled(isOn);
+}
+
+void UiController::OnMenuResetPressed() {
+  OnButtonPressed();
+  DestroyMenu();
+  Node* parent = DialogsParent();
+  if (!_confirmationTemplate || parent == nullptr) return;
+  ConfirmationController* confirmation = GetScene().Instantiate(_confirmationTemplate, parent);
+  _confirmation = confirmation;
+  confirmation->OnCancel = [this] { OnConfirmationClosePressed(); };
+  confirmation->OnDone = [this] { OnConfirmationDonePressed(); };
+  if (const ThemeObject* theme = CurrentTheme()) confirmation->Setup(*theme);
+}
+
+void UiController::OnMenuBackgroundPressed() {
+  OnButtonPressed();
+  DestroyMenu();
+  if (BackgroundsCollection* collection = m_backgroundsCollectionController.Get()) {
+    collection->ShowBackgroundsCollection();
+  } else {
+    // No collection in this scene: the menu comes straight back, as the collection's close
+    // would bring it, rather than leaving the player behind an empty shadow.
+    ShowMenu();
+  }
+}
+
+void UiController::OnMenuLevelChanged() {
+  OnMenuClosePressed();
+  ResetAddButton();
+  DestroyHint();
+  StartLevel(false);
+  UpdateLevelNumber();
+}
+
+void UiController::OnConfirmationClosePressed() {
+  CloseConfirmation(false);
+  ShowMenu();
+}
+
+void UiController::OnConfirmationDonePressed() {
+  AppSettings::SetCurrentLevelToDefault();
+  CloseConfirmation(true);
+  DestroyHint();
+  ResetAddButton();
+  StartLevel(false);
+  UpdateLevelNumber();
+}
+
+void UiController::CloseConfirmation(bool hideShadow) {
+  OnButtonPressed();
+  if (hideShadow) HideShadow();
+  if (ConfirmationController* confirmation = _confirmation.Get()) confirmation->Object().Destroy();
+  _confirmation = nullptr;
+}
+
+void UiController::ShowShadow() {
+  StopFadeRoutine();
+  m_fadeRoutine = StartRoutine(StartFadeRoutine(_dialogsBackgroundAlpha));
+}
+
+void UiController::HideShadow() {
+  StopFadeRoutine();
+  m_fadeRoutine = StartRoutine(StartFadeRoutine(0.0F));
+}
+
+void UiController::StopFadeRoutine() {
+  if (m_fadeRoutine) StopRoutine(m_fadeRoutine);
+  m_fadeRoutine = {};
+}
+
+Routine UiController::StartFadeRoutine(float alpha) {
+  if (alpha > 0.0F) {
+    if (Canvas* canvas = _dialogsCanvas.Get()) canvas->Object().SetActive(true);
+  }
+  if (Image* shadow = _dialogsBkg.Get()) {
+    Routine fade = ImageExtensions::FadeTo(*shadow, alpha, _dialogsAnimation);
+    co_await fade;
+  }
+  // A hidden shadow takes the whole dialogs layer, and any dialog left under it, out of play.
+  if (Canvas* canvas = _dialogsCanvas.Get()) canvas->Object().SetActive(!math::Approximately(alpha, 0.0F));
+}
+
+// [SECTION] hints
+
+void UiController::ShowTapInstruction(Node& tubeTransform) {
+  ShowInstruction(_tapHintTemplate, TubeToHintPosition(tubeTransform, HintPosition::Left));
+}
+
+void UiController::ShowPourInstruction(Node& tubeTransform) {
+  ShowInstruction(_pourHintTemplate, TubeToHintPosition(tubeTransform, HintPosition::Right));
+}
+
+Vector3 UiController::TubeToHintPosition(const Node& tubeTransform, HintPosition hintPosition) const {
+  Vector3 position = tubeTransform.WorldPosition();
+  position.x += hintPosition == HintPosition::Right ? m_hintHorizontalOffset : -m_hintHorizontalOffset;
+  return position;
+}
+
+void UiController::ShowInstruction(const Template<Component>& hintTemplate, const Vector3& position) {
+  DestroyHint();
+  Canvas* canvas = _hintsCanvas.Get();
+  // Without a hint template (a scene without hints) there is nothing to show.
+  if (!hintTemplate || canvas == nullptr) return;
+  canvas->Object().SetActive(true);
+  Component* hint = GetScene().Instantiate(hintTemplate, position, Quaternion::Identity(), &canvas->GetNode());
+  _hint = &hint->Object();
+  Vector3 world = hint->GetNode().WorldPosition();
+  world.z = 0.0F;
+  hint->GetNode().SetWorldPosition(world);
+}
+
+void UiController::ShowColorInstruction() {
+  Canvas* canvas = _hintsCanvas.Get();
+  if (!_colorHintTemplate || canvas == nullptr) return;
+  canvas->Object().SetActive(true);
+  ColorHintController* hint = GetScene().Instantiate(_colorHintTemplate, &canvas->GetNode());
+  _hint = &hint->Object();
+  hint->OnClose = [this] {
+    OnButtonPressed();
+    DestroyHint();
+  };
+}
+
+void UiController::OnFirstTubeSelected(TubeViewBase* tube) {
+  if (tube != nullptr) tube->Selected.Unsubscribe<&UiController::OnFirstTubeSelected>(this);
+  vials::LevelView* view = m_levelView.Get();
+  if (view == nullptr || view->Tubes().empty()) return;
+  TubeViewBase* last = view->Tubes().back().Get();
+  if (last != nullptr && last->Root()) ShowPourInstruction(last->Root()->GetNode());
+}
+
+void UiController::DestroyHint() {
+  SceneObject* hint = _hint.Get();
+  if (hint == nullptr) return;
+  if (Canvas* canvas = _hintsCanvas.Get()) canvas->Object().SetActive(false);
+  hint->Destroy();
+  _hint = nullptr;
+}
+
+// [SECTION] haptics
+
+void UiController::OnButtonPressed() {
+  Haptics::Transient({.type = HapticType::Selection, .fallbackVibrate = false, .rumble = false, .runner = nullptr,
+                      .controllerId = -1});
+}
+
+void UiController::OnTriggerButtonChanged() {
+  Haptics::Transient({.type = HapticType::MediumImpact, .fallbackVibrate = false, .rumble = false, .runner = nullptr,
+                      .controllerId = -1});
+}
+
+void UiController::OnLevelCompletedVibration() {
+  Haptics::Continuous({.intensity = 0.3F,
+                       .sharpness = 0.3F,
+                       .duration = 0.3F,
+                       .olderDeviceType = HapticType::None,
+                       .runner = nullptr,
+                       .rumble = false,
+                       .controllerId = -1,
+                       .threaded = false,
+                       .fullIntensity = true});
+}
+
+void UiController::OnTubeFilledVibration() {
+  HapticPattern pattern;
+  pattern.ahap = AHAPFile;
+  pattern.waveform.durations = WaveFormAsset.durations;
+  pattern.waveform.strengths = WaveFormAsset.strengths;
+  pattern.waveform.repeat = -1;
+  pattern.rumble.repeat = -1;
+  pattern.olderDeviceType = HapticType::LightImpact;
+  pattern.runner = nullptr;
+  pattern.controllerId = -1;
+  pattern.threaded = false;
+  Haptics::Pattern(pattern);
+}
+
+void UiController::AddVibrationPermission() { Haptics::Vibrate(); }
+
+}  // namespace vials

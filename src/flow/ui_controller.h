@@ -1,0 +1,248 @@
+#pragma once
+// UiController: drives a level from its start to the next level. It starts the stored level
+// before the first frame, reacts to the level being won (or skipped) with the congratulations
+// dialog and confetti after a short delay, stores the next level number only when the player
+// presses the dialog's next button, restarts the level on the replay button, opens the settings
+// menu and its follow-up dialogs, dims the screen behind every dialog with a fading shadow,
+// keeps the level number and the three controls (menu, replay, add-tube toggle) in step, and
+// moves those controls clear of the notch on notched phones. It owns the tutorial hints and the
+// haptic effects, which other components reach through their reference to it.
+//
+// Dialogs are cloned from templates under the dialogs canvas, remembered in their field and
+// destroyed when done with; the dialogs canvas is active only while the shadow is shown or
+// fading. Crackers live in world space until the next level.
+//
+// Index
+//   [SECTION] editor values      templates, canvases, controls, collaborators, tuning
+//   [SECTION] public operations  ShowMenu, LevelCompleted, hints, haptics
+//   [SECTION] level flow         StartLevel, LevelCompletedImpl, next, restart, level choice
+//   [SECTION] dialogs            menu and confirmation callbacks, the shadow
+//   [SECTION] hints              tap, pour and colour hints of the tutorial levels
+
+#include <string>
+#include <vector>
+
+#include "audio/audio_effects_controller.h"
+#include "audio/background_music_controller.h"
+#include "core/tube_controller.h"
+#include "flow/color_hint_controller.h"
+#include "flow/confirmation_controller.h"
+#include "flow/congratulations_controller.h"
+#include "flow/level_number_view.h"
+#include "flow/menu_controller.h"
+#include "generation/model_controller.h"
+#include "interaction/tube_filled_feedback.h"
+#include "interaction/tube_selection_view.h"
+#include "platform/component.h"
+#include "platform/haptics.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/toggle.h"
+#include "presentation/level_controller.h"
+#include "presentation/level_view.h"
+#include "themes/backgrounds_collection.h"
+#include "themes/theme_controller.h"
+
+namespace vials {
+
+class SelectLevelEvent;
+class SkipLevelEvent;
+
+enum class HintPosition { Left = 0, Right = 1 };
+
+class UiController : public Component, public TubeFilledFeedback, public SettingsMenuHost {
+ public:
+  UiController();
+
+  // [SECTION] editor values
+
+  // dialog and effect templates
+  void SetMenuTemplate(Template<MenuController> t) { _menuTemplate = std::move(t); }
+  void SetConfirmationTemplate(Template<ConfirmationController> t) { _confirmationTemplate = std::move(t); }
+  void SetCongratulationsTemplate(Template<CongratulationsController> t) { _congratulationsTemplate = std::move(t); }
+  void SetCrackerTemplate(Template<Component> t) { _crackerTemplate = std::move(t); }
+  // canvases: the dialogs' parent and its full-screen shadow, the hints' parent
+  void SetDialogsCanvas(Ref<Canvas> canvas) { _dialogsCanvas = std::move(canvas); }
+  void SetDialogsBackground(Ref<Image> shadow) { _dialogsBkg = std::move(shadow); }
+  void SetHintsCanvas(Ref<Canvas> canvas) { _hintsCanvas = std::move(canvas); }
+  void SetTapHintTemplate(Template<Component> t) { _tapHintTemplate = std::move(t); }
+  void SetPourHintTemplate(Template<Component> t) { _pourHintTemplate = std::move(t); }
+  void SetColorHintTemplate(Template<ColorHintController> t) { _colorHintTemplate = std::move(t); }
+  // the controls
+  void SetMenuButton(Ref<Button> button) { _menuButton = std::move(button); }
+  void SetReplayButton(Ref<Button> button) { _replayButton = std::move(button); }
+  void SetReplayAdsIcon(Ref<Image> icon) { _replayAdsIcon = std::move(icon); }
+  void SetAddButton(Ref<Toggle> toggle) { _addButton = std::move(toggle); }
+  void SetLevelNumberView(Ref<vials::LevelNumberView> view) { m_levelNumberView = std::move(view); }
+  // collaborators
+  void SetModelController(Ref<vials::ModelController> controller) { m_modelController = std::move(controller); }
+  void SetLevelController(Ref<vials::LevelController> controller) { _levelController = std::move(controller); }
+  void SetBackgroundMusicController(Ref<BackgroundMusicController> music) { _backgroundMusicController = std::move(music); }
+  void SetAudioEffectsController(Ref<vials::AudioEffectsController> effects) { m_audioEffectsController = std::move(effects); }
+  // none until the scene has a backgrounds collection
+  void SetBackgroundsCollectionController(Ref<BackgroundsCollection> collection) {
+    m_backgroundsCollectionController = std::move(collection);
+  }
+  void SetTubeController(Ref<vials::TubeController> controller) { m_tubeController = std::move(controller); }
+  void SetThemeController(Ref<vials::ThemeController> controller) { m_themeController = std::move(controller); }
+  void SetLevelView(Ref<vials::LevelView> view) { m_levelView = std::move(view); }
+  void SetTubeSelectionView(Ref<vials::TubeSelectionView> view) { m_tubeSelectionView = std::move(view); }
+  // tuning
+  float DialogsBackgroundAlpha() const { return _dialogsBackgroundAlpha; }
+  void SetDialogsBackgroundAlpha(float alpha) { _dialogsBackgroundAlpha = alpha; }
+  float DialogsAnimation() const { return _dialogsAnimation; }
+  void SetDialogsAnimation(float seconds) { _dialogsAnimation = seconds; }
+  float CongratulationsDelay() const { return _congratulationsDelay; }
+  void SetCongratulationsDelay(float seconds) { _congratulationsDelay = seconds; }
+  float CrackesAngle() const { return _crackesAngle; }
+  void SetCrackesAngle(float degrees) { _crackesAngle = degrees; }
+  float HintHorizontalOffset() const { return m_hintHorizontalOffset; }
+  void SetHintHorizontalOffset(float offset) { m_hintHorizontalOffset = offset; }
+  // the tube-filled haptic pattern: AHAP text and the same as an Android waveform
+  void SetAHAPFile(std::string text) { AHAPFile = std::move(text); }
+  void SetWaveFormAsset(VibrationWaveform waveform) { WaveFormAsset = std::move(waveform); }
+
+  // run-time state, for the scene's script targets and for tests
+  MenuController* Menu() const { return _menu.Get(); }
+  ConfirmationController* Confirmation() const { return _confirmation.Get(); }
+  CongratulationsController* Congratulations() const { return _congratulations.Get(); }
+  SceneObject* Hint() const { return _hint.Get(); }
+  const std::vector<Ref<SceneObject>>& Crackers() const { return _crackers; }
+  bool IsFading() const { return IsRoutineRunning(m_fadeRoutine); }
+
+  // [SECTION] public operations
+
+  // Opens the settings menu over the shadow (the menu button, the confirmation's cancel, the
+  // backgrounds collection's close).
+  void ShowMenu() override;
+  // The level is won (all tubes filled, or skipped): controls go inert, the hint goes, the
+  // completion is reported, and the congratulations follow after the delay. The stored level
+  // number still names the level just won.
+  void LevelCompleted();
+
+  // hints beside a tube's node; the colour hint where its template places it
+  void ShowTapInstruction(Node& tubeTransform);
+  void ShowPourInstruction(Node& tubeTransform);
+  void ShowColorInstruction();
+
+  // haptics
+  // selection: every selection change, the dialogs' buttons, next and replay
+  void OnButtonPressed();
+  // medium impact: the sound and vibration switches
+  void OnTriggerButtonChanged();
+  // the congratulations dialog appears
+  void OnLevelCompletedVibration();
+  // each filled-tube burst
+  void OnTubeFilledVibration() override;
+  // one plain device vibration, outside the vibration switch; nothing calls it
+  void AddVibrationPermission();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+
+ private:
+  // [SECTION] level flow
+  void StartLevel(bool isRestart);
+  void LevelCompletedImpl();
+  void InitCrackers();
+  void OnNextLevelPressed();
+  void RestartLevelPressed();
+  void ResetLevel();
+  void OnCheatLevelSelected(SelectLevelEvent& selected);
+  void OnLevelSkip(SkipLevelEvent& skip);
+  void OpenMenuPressed() { ShowMenu(); }
+  void TubeSelected() { OnButtonPressed(); }
+  void ThemeChanged();
+  void SetupFromSettings();
+  void UpdateLevelNumber();
+  void EnableButtons() { SetButtonsInteractable(true); }
+  void DisableButtons() { SetButtonsInteractable(false); }
+  void SetButtonsInteractable(bool interactable);
+  void ResetAddButton();
+  void UpdateControlPosition(SceneObject* control, bool shouldShiftHorizontal);
+
+  // [SECTION] dialogs
+  void OnMenuClosePressed();
+  void OnMenuSoundChanged(bool isOn);
+  void OnMenuVibrationChanged(bool isOn);
+  void OnMenuResetPressed();
+  void OnMenuBackgroundPressed();
+  void OnMenuLevelChanged();
+  void OnConfirmationClosePressed();
+  void OnConfirmationDonePressed();
+  void CloseConfirmation(bool hideShadow);
+  void DestroyMenu();
+  void ShowShadow();
+  void HideShadow();
+  void StopFadeRoutine();
+  Routine StartFadeRoutine(float alpha);
+  Node* DialogsParent() const;
+  const ThemeObject* CurrentTheme() const;
+
+  // [SECTION] hints
+  void ShowInstruction(const Template<Component>& hintTemplate, const Vector3& position);
+  Vector3 TubeToHintPosition(const Node& tubeTransform, HintPosition hintPosition) const;
+  void OnFirstTubeSelected(TubeViewBase* tube);
+  void DestroyHint();
+
+  // editor values: templates and canvases
+  Template<MenuController> _menuTemplate;
+  Template<ConfirmationController> _confirmationTemplate;
+  Template<CongratulationsController> _congratulationsTemplate;
+  Template<Component> _crackerTemplate;
+  Ref<Canvas> _dialogsCanvas;
+  Ref<Image> _dialogsBkg;
+  Ref<Canvas> _hintsCanvas;
+  Template<Component> _tapHintTemplate;  // the hint templates are empty until the scene has hints
+  Template<Component> _pourHintTemplate;
+  Template<ColorHintController> _colorHintTemplate;
+  // editor values: controls
+  Ref<Button> _menuButton;
+  Ref<Button> _replayButton;
+  Ref<Image> _replayAdsIcon;
+  Ref<Toggle> _addButton;
+  Ref<vials::LevelNumberView> m_levelNumberView;
+  // editor values: collaborators
+  Ref<vials::ModelController> m_modelController;
+  Ref<vials::LevelController> _levelController;
+  Ref<BackgroundMusicController> _backgroundMusicController;
+  Ref<vials::AudioEffectsController> m_audioEffectsController;
+  Ref<BackgroundsCollection> m_backgroundsCollectionController;
+  Ref<vials::TubeController> m_tubeController;
+  Ref<vials::ThemeController> m_themeController;
+  // editor values: tuning
+  float _dialogsBackgroundAlpha;
+  float _dialogsAnimation;
+  float _congratulationsDelay;
+  float _crackesAngle;
+  float m_hintHorizontalOffset = 1.6F;
+  std::string AHAPFile;
+  VibrationWaveform WaveFormAsset;
+  Ref<vials::LevelView> m_levelView;
+  Ref<vials::TubeSelectionView> m_tubeSelectionView;
+
+  // run-time state
+  std::vector<Ref<SceneObject>> _crackers;  // of the current completion, left one first
+  Ref<SceneObject> _hint;
+  Ref<MenuController> _menu;
+  Ref<ConfirmationController> _confirmation;
+  Ref<CongratulationsController> _congratulations;
+  RoutineHandle m_fadeRoutine;
+
+  // what OnEnable subscribed to, so OnDisable removes exactly that
+  Ref<Button> m_subscribedMenuButton;
+  Ref<Button> m_subscribedReplayButton;
+  Ref<vials::TubeController> m_subscribedTubeController;
+  Ref<vials::TubeSelectionView> m_subscribedSelection;
+  Ref<vials::ThemeController> m_subscribedThemeController;
+  // The notch shift moves the controls once: a second activation must not move them again.
+  bool m_controlsShifted = false;
+};
+
+}  // namespace vials

@@ -1,0 +1,121 @@
+#include "themes/theme_assets.h"
+
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/errors.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+
+namespace vials {
+
+namespace {
+
+SpriteRef SpriteField(const nlohmann::json& theme, const char* field, const SpriteLibrary& sprites, bool optional) {
+  const auto found = theme.find(field);
+  if (found == theme.end() || found->is_null()) {
+    if (optional) return nullptr;
+    throw ArgumentError(std::string("\"") + field + "\" is missing", "text");
+  }
+  if (!found->is_string()) throw ArgumentError(std::string("\"") + field + "\" is not a sprite name", "text");
+  const std::string name = found->get<std::string>();
+  SpriteRef sprite = sprites.Find(name);
+  if (!sprite) throw ArgumentError(std::string("\"") + field + "\" names no sprite \"" + name + "\"", "text");
+  return sprite;
+}
+
+FontAsset FontField(const nlohmann::json& theme, const char* field) {
+  const auto found = theme.find(field);
+  if (found == theme.end() || !found->is_object()) {
+    throw ArgumentError(std::string("\"") + field + "\" is missing or not a font", "text");
+  }
+  const nlohmann::json& font = *found;
+  const auto family = font.find("family");
+  if (family == font.end() || !family->is_string() || family->get<std::string>().empty()) {
+    throw ArgumentError(std::string("\"") + field + "\" names no font family", "text");
+  }
+  FontAsset asset;
+  asset.family = family->get<std::string>();
+  asset.name = font.value("name", asset.family);
+  const auto weight = font.find("weight");
+  if (weight != font.end()) {
+    if (!weight->is_number_integer() || weight->get<int>() < 100 || weight->get<int>() > 900) {
+      throw ArgumentError(std::string("\"") + field + "\" has a weight outside 100..900", "text");
+    }
+    asset.weight = weight->get<int>();
+  }
+  const auto italic = font.find("italic");
+  if (italic != font.end()) {
+    if (!italic->is_boolean()) throw ArgumentError(std::string("\"") + field + "\" italic is not true or false", "text");
+    asset.italic = italic->get<bool>();
+  }
+  return asset;
+}
+
+}  // namespace
+
+ThemeRef ThemeAssets::Parse(const std::string& name, const std::string& text, const SpriteLibrary& sprites) {
+  const nlohmann::json theme = nlohmann::json::parse(text, nullptr, false);
+  if (!theme.is_object()) throw ArgumentError("not a JSON object", "text");
+  return std::make_shared<ThemeObject>(name, SpriteField(theme, "background", sprites, false),
+                                       SpriteField(theme, "image", sprites, true),
+                                       SpriteField(theme, "dialogsBackground", sprites, false),
+                                       FontField(theme, "boogalooFontAsset"), FontField(theme, "atmaFontAsset"));
+}
+
+ThemeList ThemeAssets::Load(const SpriteLibrary& sprites, const ThemeRef& fallback) {
+  ThemeList list;
+  nlohmann::json index;
+  try {
+    index = nlohmann::json::parse(Resources::ReadText(LIST_RESOURCE), nullptr, false);
+  } catch (const ResourceError& error) {
+    Log::Error(std::string("themes: ") + error.what() + "; playing with the built-in theme only");
+  }
+  const auto names = index.is_object() ? index.find("themes") : index.end();
+  if (!index.is_object() || names == index.end() || !names->is_array()) {
+    if (!index.is_discarded() && !index.is_null()) {
+      Log::Error(std::string("themes: ") + LIST_RESOURCE + " lists no themes; playing with the built-in theme only");
+    }
+    list.themes.push_back(fallback);
+    list.defaultTheme = fallback;
+    return list;
+  }
+
+  std::set<std::string> seen;
+  for (const nlohmann::json& entry : *names) {
+    ThemeRef theme;
+    const std::string name = entry.is_string() ? entry.get<std::string>() : std::string();
+    try {
+      if (name.empty()) throw ArgumentError("a theme entry is not a name", "text");
+      if (!seen.insert(name).second) throw ArgumentError("the name is listed twice", "text");
+      theme = Parse(name, Resources::ReadText("themes/" + name + ".json"), sprites);
+    } catch (const std::exception& error) {
+      Log::Error("themes: theme \"" + name + "\" left out: " + error.what());
+    }
+    list.themes.push_back(std::move(theme));
+  }
+
+  const std::string defaultName = index.value("default", std::string());
+  for (const ThemeRef& theme : list.themes) {
+    if (theme && theme->Name() == defaultName) list.defaultTheme = theme;
+  }
+  if (!list.defaultTheme) {
+    Log::Error("themes: the default theme \"" + defaultName + "\" is not available");
+    for (const ThemeRef& theme : list.themes) {
+      if (theme && !list.defaultTheme) list.defaultTheme = theme;
+    }
+  }
+  if (!list.defaultTheme) {
+    // Theme 0 is the free one: the fallback takes its place rather than shifting the ids.
+    if (list.themes.empty()) {
+      list.themes.push_back(fallback);
+    } else {
+      list.themes[0] = fallback;
+    }
+    list.defaultTheme = fallback;
+  }
+  return list;
+}
+
+}  // namespace vials

@@ -1,5 +1,6 @@
 #include "platform/desktop/desktop_session.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -121,6 +122,29 @@ TEST_F(DesktopSessionTest, PointerEventsReachTheSinkInFramePixelsAndResizesRefit
   const CairoSurface image = ReadPngFile((m_dir / "vials-1.png").string());
   EXPECT_EQ(cairo_image_surface_get_width(image.Get()), 270);
   EXPECT_EQ(cairo_image_surface_get_height(image.Get()), 480);
+}
+
+TEST_F(DesktopSessionTest, FramesArePacedToTheDisplayAndToATargetFrameRate) {
+  // Only lower bounds: the pacing must hold frames back; a busy machine may make them slower.
+  DesktopSession session(WindowSettings{"Vials test", 540, 960});
+  const int refresh = m_scene.Clock().ScreenRefreshRate();
+  ASSERT_GT(refresh, 0);
+  std::int64_t quitAfter = 31;
+  session.SetFrameHook([&](std::int64_t frame) {
+    if (frame == quitAfter) Push(SDL_QUIT);
+  });
+  auto start = std::chrono::steady_clock::now();
+  session.Run(m_scene);
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(wall, 29.0 / refresh);
+  EXPECT_GE(m_scene.Clock().Elapsed(), 29.0 / refresh) << "the frame times are the measured ones";
+
+  m_scene.Clock().SetTargetFrameRate(20);
+  quitAfter += 11;
+  start = std::chrono::steady_clock::now();
+  session.Run(m_scene);
+  wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(wall, 9.0 / 20.0);
 }
 
 TEST_F(DesktopSessionTest, TheDefaultWindowIsPortraitAndFitsASmallDisplay) {

@@ -52,6 +52,30 @@ double PeakRssMb() {
 }
 
 // to `places` decimals, printed as such (a tenth is not a double)
+bool EnvSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// Whether there is anything to play sound on. With neither a sound card nor a sound server,
+// SDL's ALSA backend fills the terminal with its library's errors before it gives up; the game
+// says so in one line instead. An explicit SDL_AUDIODRIVER is always tried.
+bool SoundOutputPossible() {
+#ifdef __linux__
+  if (EnvSet("SDL_AUDIODRIVER") || EnvSet("PULSE_SERVER")) return true;
+  std::error_code ignored;
+  if (std::filesystem::exists("/dev/snd", ignored)) return true;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
+    const std::filesystem::path folder(runtime);
+    return std::filesystem::exists(folder / "pulse" / "native", ignored) ||
+           std::filesystem::exists(folder / "pipewire-0", ignored);
+  }
+  return false;
+#else
+  return true;
+#endif
+}
+
 double Round(double value, int places) {
   const double scale = std::pow(10.0, places);
   return std::round(value * scale) / scale;
@@ -91,7 +115,15 @@ struct DesktopSession::Loop {
 
 DesktopSession::DesktopSession(const WindowSettings& settings)
     : m_window(std::make_unique<DesktopWindow>(settings)), m_loop(std::make_unique<Loop>()) {
-  AudioDevice::Install(SdlAudioDevice::Open());
+  if (SoundOutputPossible()) {
+    AudioDevice::Install(SdlAudioDevice::Open());
+  } else {
+    Log::Info("no audio output (no sound card or sound server); the game plays silently");
+    AudioDevice::Install(nullptr);
+  }
+  if (const char* driver = SDL_GetCurrentAudioDriver(); driver != nullptr && std::string(driver) == "dummy") {
+    Log::Info("sound goes to SDL's dummy driver; the game plays silently");
+  }
   Haptics::Install(std::make_unique<SdlHapticsDevice>());
   m_loop->refreshRate = m_window->RefreshRate();
   FitFrame();

@@ -55,6 +55,8 @@ DesktopWindow::DesktopWindow(const WindowSettings& settings) {
     throw NoDisplayError("no display to open the game window on (DISPLAY and WAYLAND_DISPLAY are not set)");
   }
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // the click that brings the window forward is a tap on the board too
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_APP_NAME, settings.title.c_str());
   if (!HasGpu()) {
     // (environment variables of the same names still win over these)

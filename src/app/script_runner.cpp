@@ -108,7 +108,13 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
     case Kind::DumpLevel: {
       std::optional<std::string> level = m_host.DumpLevel();
       if (!level) throw CommandError("this scene has no level");
-      Print("level", {{"json", nlohmann::json::parse(*level)}});
+      // Parsed in order, so the dump keeps the level JSON's field order.
+      nlohmann::ordered_json line;
+      line["frame"] = m_host.GetScene().Clock().FrameCount();
+      line["kind"] = "level";
+      line["json"] = nlohmann::ordered_json::parse(*level);
+      m_out << line.dump() << '\n';
+      m_out.flush();
       break;
     }
     case Kind::DumpPrefs: {

@@ -13,7 +13,7 @@ TEST(ScriptDemo, PrintsTheTraceAndWritesTheScreenshot) {
   const std::string dir = TempDir("demo");
   const std::string script = std::string(VIALS_SOURCE_DIR) + "/tests/e2e/demo.script";
   // The script names a relative file: it runs in the temporary folder.
-  const RunResult result = RunVials("script " + script + " --seed 3 --size 540x960", "", dir);
+  const RunResult result = RunVials("script " + script + " --demo --seed 3 --size 540x960", "", dir);
   ASSERT_EQ(result.status, 0);
   for (const auto& line : result.json) {
     EXPECT_TRUE(line.contains("frame")) << line;

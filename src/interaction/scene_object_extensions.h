@@ -1,0 +1,17 @@
+#pragma once
+// Routines on scene objects that several animations share.
+
+#include "platform/ref.h"
+#include "platform/routine.h"
+#include "platform/scene_object.h"
+
+namespace vials {
+
+struct SceneObjectExtensions {
+  // Moves the object's node straight up or down to local height `targetY` at `speed` units a
+  // second, keeping its local x and z from the start. The first frame already moves it; it ends
+  // exactly on the target. An object destroyed meanwhile is left alone and the routine runs out.
+  static Routine MoveVertically(Ref<SceneObject> ball, float targetY, float speed);
+};
+
+}  // namespace vials

@@ -1,0 +1,106 @@
+#include "interaction/tube_select_animations.h"
+
+#include <cmath>
+
+#include "interaction/scene_object_extensions.h"
+#include "platform/errors.h"
+#include "platform/time.h"
+
+namespace vials {
+
+// [SECTION] base
+
+void TubeSelectAnimation::Play(TubeViewBase* tube, bool selected) {
+  if (tube == nullptr) throw ArgumentNullError("tube");
+  StopOwnRoutine();
+  const std::uint64_t generation = ++m_generation;
+  RoutineHandle handle = StartRoutine(OwnRoutine(tube, selected, generation));
+  // A motion that ends without waiting has already finished (and cleared nothing of ours).
+  if (generation == m_generation && IsRoutineRunning(handle)) m_routine = handle;
+}
+
+Routine TubeSelectAnimation::OwnRoutine(Ref<TubeViewBase> tube, bool selected, std::uint64_t generation) {
+  Routine animation = PlayAnimationRoutine(tube, selected);
+  co_await animation;
+  if (generation == m_generation) m_routine = {};
+}
+
+Routine TubeSelectAnimation::PlayAnimationRoutine(Ref<TubeViewBase> tube, bool selected) {
+  if (selected) {
+    if (SoundEffects* effects = AudioEffects()) effects->PlaySelectedEffect();
+  }
+  Routine motion = OnAnimationRoutine(tube, selected);
+  co_await motion;
+  if (!selected) {
+    if (SoundEffects* effects = AudioEffects()) effects->PlayUnselectedEffect();
+  }
+}
+
+void TubeSelectAnimation::CleanUp() { StopOwnRoutine(); }
+
+void TubeSelectAnimation::StopOwnRoutine() {
+  if (m_routine) {
+    StopRoutine(m_routine);
+    m_routine = {};
+  }
+}
+
+// [SECTION] balls
+
+int TubeSelectAnimationBall::TopSlot(const TubeViewBase* tube) const {
+  const vials::ModelController* models = m_modelController.Get();
+  if (tube == nullptr || models == nullptr) return -1;
+  const auto& tubes = models->Level().Tubes();
+  const int index = tube->ModelIndex();
+  if (index < 0 || static_cast<std::size_t>(index) >= tubes.size()) throw IndexOutOfRange();
+  return static_cast<int>(tubes[static_cast<std::size_t>(index)].Segments().size()) - 1;
+}
+
+Routine TubeSelectAnimationBall::OnAnimationRoutine(Ref<TubeViewBase> tube, bool selected) {
+  // The live model: the view of a tube with moves still landing may show fewer balls.
+  int slot = TopSlot(tube.Get());
+  if (slot < 0) {
+    co_await NextFrame{};
+    slot = TopSlot(tube.Get());
+    if (slot < 0) co_return;
+  }
+  TubeViewBase* view = tube.Get();
+  if (static_cast<std::size_t>(slot) >= view->Segments().size()) throw IndexOutOfRange();
+  TubeSegmentViewBase* ball = view->Segments()[static_cast<std::size_t>(slot)].Get();
+  if (ball == nullptr) co_return;
+
+  // The top point and the slots share one parent space in the template, so their heights compare.
+  float target = view->SegmentHeight() * static_cast<float>(slot);
+  if (selected) {
+    const Node* top = view->Top();
+    target = (top != nullptr ? top->LocalPosition().y : 0.0F) - 0.5F * view->SegmentHeight();
+  }
+  Routine move = SceneObjectExtensions::MoveVertically(ball->Root(), target, m_verticalSpeed);
+  co_await move;
+}
+
+// [SECTION] liquid
+
+void TubeSelectAnimationLiquid::CleanUp() { StopOwnRoutine(); }
+
+Routine TubeSelectAnimationLiquid::OnAnimationRoutine(Ref<TubeViewBase> tube, bool selected) {
+  TubeViewBase* view = tube.Get();
+  if (view == nullptr) co_return;
+  Ref<SceneObject> root = view->Root();
+  if (root == nullptr) co_return;
+  const Vector3 p = root->GetNode().WorldPosition();
+  const Vector3 target = selected ? p + m_offset : p - m_offset;
+  // A speed that would never arrive puts the tube there at once.
+  const bool instant = !(m_speed > 0.0F) || !std::isfinite(m_speed);
+  while (SceneObject* live = root.Get()) {
+    Node& node = live->GetNode();
+    if (node.WorldPosition() == target) {
+      node.SetWorldPosition(target);
+      break;
+    }
+    node.SetWorldPosition(instant ? target : Vector3::MoveTowards(node.WorldPosition(), target, m_speed * Time::DeltaTime()));
+    co_await NextFrame{};
+  }
+}
+
+}  // namespace vials

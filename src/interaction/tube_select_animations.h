@@ -1,0 +1,90 @@
+#pragma once
+// Select animations: a selected tube is shown lifted — its top ball rises to the top of the
+// glass (balls), or the whole tube rises (liquid). TubeSelectAnimation plays a lift or a
+// lowering with its sound calls, and keeps one animation of its own running at a time;
+// routines handed out by PlayAnimationRoutine belong to their caller and run beside it.
+
+#include "generation/model_controller.h"
+#include "interaction/sound_effects.h"
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+#include "presentation/tube_views.h"
+
+namespace vials {
+
+class TubeSelectAnimation : public Component {
+ public:
+  void SetAudioEffectsController(Ref<SoundEffects> effects) { m_audioEffectsController = std::move(effects); }
+
+  // Start lifting / lowering `tube` at once as the own animation; a running one stops where it
+  // is, without its sound. A null tube is an argument-null error "tube".
+  void PlaySelectAnimation(TubeViewBase* tube) { Play(tube, true); }
+  void PlayUnselectAnimation(TubeViewBase* tube) { Play(tube, false); }
+  // The selection sound, then the lift (selected) / the lowering, then the unselect call. The
+  // caller runs it; the own animation is not touched.
+  Routine PlayAnimationRoutine(Ref<TubeViewBase> tube, bool selected);
+  // Stops the own animation.
+  virtual void CleanUp();
+
+  // whether the own animation is running
+  bool IsPlaying() const { return IsRoutineRunning(m_routine); }
+
+ protected:
+  // The motion: a lift when `selected`, a lowering otherwise.
+  virtual Routine OnAnimationRoutine(Ref<TubeViewBase> tube, bool selected) = 0;
+
+  SoundEffects* AudioEffects() const { return m_audioEffectsController.Get(); }
+  void StopOwnRoutine();
+
+ private:
+  void Play(TubeViewBase* tube, bool selected);
+  Routine OwnRoutine(Ref<TubeViewBase> tube, bool selected, std::uint64_t generation);
+
+  Ref<SoundEffects> m_audioEffectsController;
+  RoutineHandle m_routine;
+  std::uint64_t m_generation = 0;  // tells an own routine that a newer one replaced it
+};
+
+// Lifts the top ball to the top of the glass and puts it back into its slot.
+class TubeSelectAnimationBall : public TubeSelectAnimation {
+ public:
+  // units a second, also the speed of the ball flight's drop
+  float VerticalSpeed() const { return m_verticalSpeed; }
+  void SetVerticalSpeed(float speed) { m_verticalSpeed = speed; }
+  const Ref<vials::ModelController>& ModelController() const { return m_modelController; }
+  void SetModelController(Ref<vials::ModelController> controller) { m_modelController = std::move(controller); }
+
+ protected:
+  Routine OnAnimationRoutine(Ref<TubeViewBase> tube, bool selected) override;
+
+ private:
+  // The top segment's slot in the live model of `tube`; -1 when it holds none (or is gone).
+  int TopSlot(const TubeViewBase* tube) const;
+
+  float m_verticalSpeed = 7.0F;
+  Ref<vials::ModelController> m_modelController;
+};
+
+// Moves the whole tube by Offset, relative to where it stands when the motion starts.
+class TubeSelectAnimationLiquid : public TubeSelectAnimation {
+ public:
+  const Vector3& Offset() const { return m_offset; }
+  void SetOffset(const Vector3& offset) { m_offset = offset; }
+  float Speed() const { return m_speed; }
+  void SetSpeed(float speed) { m_speed = speed; }
+
+  // Only stops the own animation: a tube left lifted goes with its level when the selection
+  // is disabled for the next one.
+  void CleanUp() override;
+
+ protected:
+  Routine OnAnimationRoutine(Ref<TubeViewBase> tube, bool selected) override;
+
+ private:
+  Vector3 m_offset{0.0F, 1.0F, 0.0F};
+  float m_speed = 1.0F;
+};
+
+}  // namespace vials

@@ -1,0 +1,254 @@
+#include "interaction/tube_selection_view.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/errors.h"
+
+namespace vials {
+
+namespace {
+
+int ViewKey(const TubeViewBase& view) { return view.Object().Id(); }
+
+// Clears a reference when the scope ends, however it ends.
+struct ResetOnExit {
+  Ref<TubeViewBase>& field;
+  ~ResetOnExit() { field = nullptr; }
+};
+
+}  // namespace
+
+// [SECTION] enable and disable
+
+void TubeSelectionView::Enable() {
+  // With no move running, what is recorded about moves in flight refers to views that are gone.
+  if (m_routines.empty()) {
+    m_animatedTubesTo.clear();
+    m_modelChanges.clear();
+    m_shownVersions.clear();
+    m_latestVersions.clear();
+  }
+  if (LevelView* level = m_level.Get()) {
+    for (const Ref<TubeViewBase>& view : level->Tubes()) {
+      if (view != nullptr) view->Selected.Subscribe<&TubeSelectionView::OnTubeSelected>(this);
+    }
+  }
+}
+
+void TubeSelectionView::Disable() {
+  // Stopping a move routine also stops the animation step it waits on.
+  for (const MoveRoutine& routine : m_routines) StopRoutine(routine.handle);
+  m_routines.clear();
+  m_filledUnchecked = false;
+  if (m_reselectRoutine) {
+    StopRoutine(m_reselectRoutine);
+    m_reselectRoutine = {};
+  }
+  if (TubeSelectAnimation* select = m_selectAnimation.Get()) select->CleanUp();
+  if (TubeChangeAnimation* change = m_changeAnimation.Get()) change->CleanUp();
+  if (LevelView* level = m_level.Get()) {
+    for (const Ref<TubeViewBase>& view : level->Tubes()) {
+      if (view != nullptr) view->Selected.Unsubscribe<&TubeSelectionView::OnTubeSelected>(this);
+    }
+  }
+}
+
+// [SECTION] taps
+
+void TubeSelectionView::OnTubeSelected(TubeViewBase* tube) {
+  if (tube == nullptr) throw ArgumentNullError("tube");
+  // Move routines cannot run on an inactive object: a switched-off selection takes no taps.
+  if (!Object().ActiveInHierarchy()) return;
+  ResetOnExit clearTo{m_to};
+
+  if (m_from == nullptr && !IsAnimatedTarget(tube)) {
+    if (!Rules().CanSelect(tube->ModelIndex())) return;
+    Selected.Raise();
+    if (TubeSelectAnimation* select = m_selectAnimation.Get()) select->PlaySelectAnimation(tube);
+    m_from = tube;
+  } else if (m_from == tube) {
+    Selected.Raise();
+    if (TubeSelectAnimation* select = m_selectAnimation.Get()) select->PlayUnselectAnimation(tube);
+    m_from = nullptr;
+  } else if (m_from != nullptr && m_to == nullptr) {
+    Selected.Raise();
+    m_to = tube;
+  }
+  TubeViewBase* from = m_from.Get();
+  TubeViewBase* to = m_to.Get();
+  if (from == nullptr || to == nullptr) return;
+
+  // The live model: it already holds the result of every earlier move.
+  TubeModel& fromModel = LevelTube(*from);
+  TubeModel& toModel = LevelTube(*to);
+  if (Rules().CanMoveSegment(&fromModel, &toModel)) {
+    m_animatedTubesTo.emplace_back(to);
+    MoveSegment(from, to, &fromModel, &toModel);
+    m_from = nullptr;
+  } else {
+    Selected.Raise();
+    ReselectTube(from, to);
+    m_from = to;
+  }
+}
+
+// [SECTION] moves
+
+void TubeSelectionView::MoveSegment(TubeViewBase* from, TubeViewBase* to, TubeModel* fromModel, TubeModel* toModel) {
+  const auto fromCount = static_cast<int>(fromModel->Segments().size());
+  const auto toCount = static_cast<int>(toModel->Segments().size());
+  auto [fromSnapshot, toSnapshot] = Rules().MoveSegment(fromModel, toModel);
+  // From here on the level model holds the new state; the views do not show it yet.
+  const std::uint64_t move = ++m_moveCount;
+  m_modelChanges[ViewKey(*to)].push_back({std::move(toSnapshot), move});
+
+  m_latestVersions[ViewKey(*from)] = move;
+  m_latestVersions[ViewKey(*to)] = move;
+
+  m_routines.push_back({move, {}});
+  const RoutineHandle handle =
+      StartRoutine(MoveSegmentRoutine(from, to, std::move(fromSnapshot), fromCount - 1, toCount, move));
+  // The routine may already have ended (and left the list) before it could wait.
+  if (MoveRoutine* entry = FindRoutine(move)) entry->handle = handle;
+}
+
+Routine TubeSelectionView::MoveSegmentRoutine(Ref<TubeViewBase> from, Ref<TubeViewBase> to, TubeModel fromModel,
+                                              int fromIndex, int toIndex, std::uint64_t move) {
+  const int key = to != nullptr ? ViewKey(*to) : -1;
+
+  if (TubeChangeAnimation* animation = m_changeAnimation.Get()) {
+    Routine forward = animation->MoveTubeForwardRoutine(from, fromIndex, to, toIndex);
+    co_await forward;
+  }
+  // The source stops showing the moved segment as it leaves.
+  if (TubeViewBase* source = from.Get()) ShowState(*source, fromModel, move);
+
+  if (TubeChangeAnimation* animation = m_changeAnimation.Get()) {
+    Routine segment = animation->MoveSegmentRoutine(from, fromIndex, to, toIndex);
+    co_await segment;
+  }
+
+  // The top slot of the oldest target state not shown yet: this move's landing slot whenever it
+  // is the oldest one pending on that target.
+  int landing = 0;
+  if (auto pending = m_modelChanges.find(key); pending != m_modelChanges.end() && !pending->second.empty()) {
+    landing = static_cast<int>(pending->second.front().model.Segments().size()) - 1;
+  }
+  if (TubeChangeAnimation* animation = m_changeAnimation.Get()) {
+    Routine backward = animation->MoveTubeBackwardRoutine(from, fromIndex, to, landing);
+    co_await backward;
+  }
+
+  // Whatever order the routines end in, a target shows its states in the order of its moves.
+  bool filled = false;
+  if (auto pending = m_modelChanges.find(key); pending != m_modelChanges.end() && !pending->second.empty()) {
+    TubeChange change = std::move(pending->second.front());
+    pending->second.pop_front();
+    TubeViewBase* target = to.Get();
+    // A state that a newer move has already changed again is no longer the tube's: it neither
+    // bursts nor freezes the tube.
+    if (target != nullptr && ShowState(*target, change.model, change.version) &&
+        change.version == m_latestVersions[key] && Rules().IsFilled(change.model)) {
+      filled = true;
+      OnTubeFilled(*target, change.model);
+    }
+  }
+
+  EndMoveRoutine(move, to, key);
+
+  // The win is checked once no move animates any more, if some move filled a tube meanwhile
+  // (not only this one: the winning move may end before a slower one).
+  if (filled) m_filledUnchecked = true;
+  if (m_filledUnchecked && m_routines.empty()) {
+    m_filledUnchecked = false;
+    Rules().CheckAllTubesFilled();
+  }
+}
+
+void TubeSelectionView::OnTubeFilled(TubeViewBase& tube, const TubeModel& state) {
+  if (TubeExplosionController* explosion = m_explosionController.Get()) {
+    const Node* top = tube.Top();
+    explosion->SetupExplosion(state.Segments().front().Color(), top != nullptr ? top : &tube.GetNode());
+  }
+  // A filled tube no longer reacts to taps, nor stays the source of the next move.
+  tube.Selected.Unsubscribe<&TubeSelectionView::OnTubeSelected>(this);
+  if (m_from == &tube) m_from = nullptr;
+}
+
+void TubeSelectionView::EndMoveRoutine(std::uint64_t move, const Ref<TubeViewBase>& to, int key) {
+  for (auto entry = m_routines.begin(); entry != m_routines.end(); ++entry) {
+    if (entry->move == move) {
+      m_routines.erase(entry);
+      break;
+    }
+  }
+  // A destroyed target reads none, as does any other destroyed one: removing either is the same.
+  auto animated = std::find(m_animatedTubesTo.begin(), m_animatedTubesTo.end(), to);
+  if (animated != m_animatedTubesTo.end()) m_animatedTubesTo.erase(animated);
+  if (auto pending = m_modelChanges.find(key); pending != m_modelChanges.end() && pending->second.empty()) {
+    m_modelChanges.erase(pending);
+  }
+}
+
+TubeSelectionView::MoveRoutine* TubeSelectionView::FindRoutine(std::uint64_t move) {
+  for (MoveRoutine& entry : m_routines) {
+    if (entry.move == move) return &entry;
+  }
+  return nullptr;
+}
+
+bool TubeSelectionView::ShowState(TubeViewBase& view, const TubeModel& state, std::uint64_t version) {
+  std::uint64_t& shown = m_shownVersions[ViewKey(view)];
+  if (version <= shown) return false;
+  shown = version;
+  view.Setup(view.ModelIndex(), &state);
+  return true;
+}
+
+// [SECTION] reselection
+
+void TubeSelectionView::ReselectTube(TubeViewBase* unselectTube, TubeViewBase* selectTube) {
+  if (m_reselectRoutine) {
+    StopRoutine(m_reselectRoutine);
+    m_reselectRoutine = {};
+  }
+  const RoutineHandle handle = StartRoutine(ReselectTubeRoutine(unselectTube, selectTube));
+  if (IsRoutineRunning(handle)) m_reselectRoutine = handle;
+}
+
+Routine TubeSelectionView::ReselectTubeRoutine(Ref<TubeViewBase> unselectTube, Ref<TubeViewBase> selectTube) {
+  if (TubeSelectAnimation* select = m_selectAnimation.Get()) {
+    Routine lower = select->PlayAnimationRoutine(unselectTube, false);
+    co_await lower;
+  }
+  if (TubeSelectAnimation* select = m_selectAnimation.Get()) {
+    Routine lift = select->PlayAnimationRoutine(selectTube, true);
+    co_await lift;
+  }
+  m_reselectRoutine = {};
+}
+
+// [SECTION] helpers
+
+bool TubeSelectionView::IsAnimatedTarget(const TubeViewBase* tube) const {
+  return std::any_of(m_animatedTubesTo.begin(), m_animatedTubesTo.end(),
+                     [tube](const Ref<TubeViewBase>& target) { return target.Get() == tube; });
+}
+
+TubeModel& TubeSelectionView::LevelTube(const TubeViewBase& view) const {
+  ModelController* models = m_modelController.Get();
+  if (models == nullptr) throw std::logic_error("TubeSelectionView has no model controller");
+  auto& tubes = models->Level().Tubes();
+  const int index = view.ModelIndex();
+  if (index < 0 || static_cast<std::size_t>(index) >= tubes.size()) throw IndexOutOfRange();
+  return tubes[static_cast<std::size_t>(index)];
+}
+
+TubeController& TubeSelectionView::Rules() const {
+  TubeController* rules = m_tubeController.Get();
+  if (rules == nullptr) throw std::logic_error("TubeSelectionView has no tube controller");
+  return *rules;
+}
+
+}  // namespace vials

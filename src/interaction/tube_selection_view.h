@@ -1,0 +1,117 @@
+#pragma once
+// TubeSelectionView: turns taps on tube views into moves. It keeps the selection (the source of
+// the next move), asks the move rules whether a move is allowed, applies it to the level model
+// at once, and plays it through a move routine of its own; routines of successive moves run
+// side by side. Each move queues a snapshot of its target as it stood right after the move, and
+// the target's view shows the queued snapshots strictly in move order. A move that fills its
+// target starts the burst and stops listening to that tube; once no move animates any more and
+// some move filled a tube, the move rules check whether the level is won.
+//
+// Views catching up out of order. A tube that is still the target of a running move can become
+// the source of a newer move (through a refused second tap). Then the newer move's source
+// refresh may run before the older move's target refresh, which would put a stale state on
+// screen. So every state a move produces carries the move's sequence number, and a view is
+// only ever set up with a state newer than the one it shows; the fill test looks only at a
+// state that was actually shown. The last state of each tube is always shown, since every
+// running move offers both of its states, so once the moves are over the views show the model.
+// The fill test also wants the state shown to be the tube's latest: a tube filled by one move
+// and emptied again by a newer one must not stop reacting to taps.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "core/level_model.h"
+#include "core/tube_controller.h"
+#include "generation/model_controller.h"
+#include "interaction/tube_change_animation.h"
+#include "interaction/tube_explosion_controller.h"
+#include "interaction/tube_select_animations.h"
+#include "platform/component.h"
+#include "platform/event.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+#include "presentation/level_view.h"
+#include "presentation/selection_control.h"
+#include "presentation/tube_views.h"
+
+namespace vials {
+
+class TubeSelectionView : public Component, public SelectionControl {
+ public:
+  // editor references
+  void SetLevel(Ref<LevelView> level) { m_level = std::move(level); }
+  void SetModelController(Ref<ModelController> controller) { m_modelController = std::move(controller); }
+  void SetTubeController(Ref<TubeController> controller) { m_tubeController = std::move(controller); }
+  void SetChangeAnimation(Ref<TubeChangeAnimation> animation) { m_changeAnimation = std::move(animation); }
+  void SetSelectAnimation(Ref<TubeSelectAnimation> animation) { m_selectAnimation = std::move(animation); }
+  void SetExplosionController(Ref<TubeExplosionController> controller) { m_explosionController = std::move(controller); }
+
+  // Subscribes to the Selected event of every view of the level, filled tubes included.
+  void Enable() override;
+  // Stops every move routine, the reselect routine and both animations, and unsubscribes from
+  // the views. The level model keeps every move already tapped.
+  void Disable() override;
+
+  // raised on every tap that changes the selection or starts a move
+  Event<> Selected;
+
+  // the selected tube, the source of the next move; none when nothing is selected
+  TubeViewBase* SelectedTube() const { return m_from.Get(); }
+  // moves whose animation is still running
+  int MovesInFlight() const { return static_cast<int>(m_routines.size()); }
+
+ private:
+  // A state of one tube produced by a move, tagged with the move's sequence number.
+  struct TubeChange {
+    TubeModel model;
+    std::uint64_t version = 0;
+  };
+  struct MoveRoutine {
+    std::uint64_t move = 0;  // the move's sequence number
+    RoutineHandle handle;
+  };
+
+  void OnTubeSelected(TubeViewBase* tube);
+  void MoveSegment(TubeViewBase* from, TubeViewBase* to, TubeModel* fromModel, TubeModel* toModel);
+  Routine MoveSegmentRoutine(Ref<TubeViewBase> from, Ref<TubeViewBase> to, TubeModel fromModel, int fromIndex,
+                             int toIndex, std::uint64_t move);
+  void ReselectTube(TubeViewBase* unselectTube, TubeViewBase* selectTube);
+  Routine ReselectTubeRoutine(Ref<TubeViewBase> unselectTube, Ref<TubeViewBase> selectTube);
+
+  // The burst, and the tube stops reacting to taps.
+  void OnTubeFilled(TubeViewBase& tube, const TubeModel& state);
+  // Step out of the lists of moves in flight.
+  void EndMoveRoutine(std::uint64_t move, const Ref<TubeViewBase>& to, int key);
+  MoveRoutine* FindRoutine(std::uint64_t move);
+  // Sets `view` up with `state` unless it already shows a newer state; true when it did.
+  bool ShowState(TubeViewBase& view, const TubeModel& state, std::uint64_t version);
+  bool IsAnimatedTarget(const TubeViewBase* tube) const;
+  TubeModel& LevelTube(const TubeViewBase& view) const;
+  TubeController& Rules() const;
+
+  // editor references
+  Ref<LevelView> m_level;
+  Ref<ModelController> m_modelController;
+  Ref<TubeController> m_tubeController;
+  Ref<TubeChangeAnimation> m_changeAnimation;
+  Ref<TubeSelectAnimation> m_selectAnimation;
+  Ref<TubeExplosionController> m_explosionController;
+
+  // selection
+  Ref<TubeViewBase> m_from;  // none when nothing is selected
+  Ref<TubeViewBase> m_to;    // the second tapped tube while that tap is handled; none between taps
+  RoutineHandle m_reselectRoutine;
+
+  // moves in flight
+  std::deque<MoveRoutine> m_routines;           // in start order
+  std::vector<Ref<TubeViewBase>> m_animatedTubesTo;  // one entry per running move: its target
+  std::map<int, std::deque<TubeChange>> m_modelChanges;  // by the target view's object id, oldest first
+  std::map<int, std::uint64_t> m_shownVersions;   // by view object id: the newest state it shows
+  std::map<int, std::uint64_t> m_latestVersions;  // by view object id: the last move that changed its tube
+  std::uint64_t m_moveCount = 0;                 // sequence number of the last move tapped
+  bool m_filledUnchecked = false;  // a shown state filled a tube since the last completion check
+};
+
+}  // namespace vials

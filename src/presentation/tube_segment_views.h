@@ -1,0 +1,59 @@
+#pragma once
+// Segment views: one slot of a tube view, shown in the colour of the segment it holds. The
+// liquid variant is a layer sprite drawn from a pivot that the pour moves; the balls variant is
+// a ball mesh with a material instance of its own.
+
+#include "core/level_model.h"
+#include "platform/color.h"
+#include "platform/component.h"
+#include "platform/node.h"
+#include "platform/ref.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/scene_object.h"
+
+namespace vials {
+
+class TubeSegmentViewBase : public Component {
+ public:
+  // the object shown, hidden and placed for the slot: the segment template's outermost object
+  const Ref<SceneObject>& Root() const { return m_root; }
+  void SetRoot(Ref<SceneObject> root) { m_root = std::move(root); }
+
+  // Colours the slot after `model`; none is an argument-null error naming "model".
+  void Setup(const TubeSegmentModel* model);
+
+  virtual void SetColor(const Color& color) = 0;
+
+ private:
+  Ref<SceneObject> m_root;
+};
+
+class TubeSegmentViewLiquid : public TubeSegmentViewBase {
+ public:
+  const Ref<SpriteRenderer>& Renderer() const { return m_renderer; }
+  void SetRenderer(Ref<SpriteRenderer> renderer) { m_renderer = std::move(renderer); }
+  // what the pour moves to drain or fill the layer
+  const Ref<Node>& Pivot() const { return m_pivot; }
+  void SetPivot(Ref<Node> pivot) { m_pivot = std::move(pivot); }
+
+  void SetColor(const Color& color) override;
+
+ private:
+  Ref<SpriteRenderer> m_renderer;
+  Ref<Node> m_pivot;
+};
+
+class TubeSegmentViewBall : public TubeSegmentViewBase {
+ public:
+  const Ref<MeshRenderer>& Renderer() const { return m_renderer; }
+  void SetRenderer(Ref<MeshRenderer> renderer) { m_renderer = std::move(renderer); }
+
+  // Colours this ball's own material instance; the shared material stays untouched.
+  void SetColor(const Color& color) override;
+
+ private:
+  Ref<MeshRenderer> m_renderer;
+};
+
+}  // namespace vials

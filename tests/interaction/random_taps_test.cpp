@@ -1,0 +1,140 @@
+// Taps at any moment never corrupt the board: random taps on generated levels, with random gaps
+// between them, a rebuild now and then and the next level started from the win itself. After
+// every frame the model keeps its colours and capacities, and once no move animates the views
+// show exactly the model.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "generation/level_assets.h"
+#include "interaction/board_fixture.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+
+namespace vials {
+namespace {
+
+using testing::Board;
+using testing::SegmentColor;
+
+::testing::AssertionResult ModelIsSound(const LevelModel& level) {
+  std::vector<std::pair<Color, int>> counts;
+  for (std::size_t t = 0; t < level.Tubes().size(); ++t) {
+    const TubeModel& tube = level.Tubes()[t];
+    if (static_cast<int>(tube.Segments().size()) > tube.SegmentTargetCount()) {
+      return ::testing::AssertionFailure() << "tube " << t << " holds " << tube.Segments().size();
+    }
+    for (const TubeSegmentModel& segment : tube.Segments()) {
+      auto found = std::find_if(counts.begin(), counts.end(),
+                                [&](const auto& entry) { return ColorsIdentical(entry.first, segment.Color()); });
+      if (found == counts.end()) {
+        counts.emplace_back(segment.Color(), 1);
+      } else {
+        ++found->second;
+      }
+    }
+  }
+  for (const auto& [color, count] : counts) {
+    if (count != level.TubeSegmentsCount()) return ::testing::AssertionFailure() << "a colour occurs " << count << " times";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ViewsShowTheModel(Board& board) {
+  const auto& tubes = board.Model().Tubes();
+  if (board.levelView->Tubes().size() != tubes.size()) return ::testing::AssertionFailure() << "view count";
+  for (std::size_t t = 0; t < tubes.size(); ++t) {
+    const TubeViewBase& view = *board.levelView->Tubes()[t];
+    const auto& segments = tubes[t].Segments();
+    for (std::size_t slot = 0; slot < view.Segments().size(); ++slot) {
+      const TubeSegmentViewBase& segment = *view.Segments()[slot];
+      const bool occupied = slot < segments.size();
+      if (segment.Root()->ActiveSelf() != occupied) {
+        return ::testing::AssertionFailure() << "tube " << t << " slot " << slot << (occupied ? " hidden" : " shown");
+      }
+      if (occupied && !ColorsIdentical(SegmentColor(segment), segments[slot].Color())) {
+        return ::testing::AssertionFailure() << "tube " << t << " slot " << slot << " in another colour";
+      }
+    }
+  }
+  if (!board.changeAnimation->SegmentsAnimated().empty()) return ::testing::AssertionFailure() << "a ball still flies";
+  return ::testing::AssertionSuccess();
+}
+
+// Idle: any tube. Selected: half the time a tube the top segment may go onto, preferring one
+// of the same colour, so that tubes fill and levels are won now and then.
+int ChooseTube(Board& board, RandomStream& random) {
+  const auto& tubes = board.Model().Tubes();
+  const int count = static_cast<int>(tubes.size());
+  const TubeViewBase* from = board.selection->SelectedTube();
+  if (from == nullptr || random.Below(2) == 0) return random.Below(count);
+  const TubeModel& source = tubes[static_cast<std::size_t>(from->ModelIndex())];
+  std::vector<int> same;
+  std::vector<int> allowed;
+  for (int i = 0; i < count; ++i) {
+    const TubeModel& target = tubes[static_cast<std::size_t>(i)];
+    if (i == from->ModelIndex() || !board.tubeController->CanMoveSegment(&source, &target)) continue;
+    (target.Segments().empty() ? allowed : same).push_back(i);
+  }
+  const std::vector<int>& pick = !same.empty() ? same : allowed;
+  return pick.empty() ? random.Below(count) : pick[static_cast<std::size_t>(random.Below(static_cast<int>(pick.size())))];
+}
+
+TEST(RandomTaps, TenThousandTapsNeverLeaveTheViewsApartFromTheModelOrBreakTheBoard) {
+  Resources::SetRoot(VIALS_SOURCE_ASSETS);
+  const std::vector<Color> palette = LevelAssets::LoadPalette();
+  const int seeds[] = {1, 2, 3, 4, 5};
+  const int tapsPerSeed = 2000;
+  int wins = 0;
+  int fills = 0;
+  int frames = 0;
+  for (const int seed : seeds) {
+    Random::Seed(static_cast<std::uint64_t>(seed));
+    RandomStream random(static_cast<std::uint64_t>(seed) * 7919U);
+    Board board;
+    board.modelController->SetColors(palette);
+    int level = 3 + seed * 23;
+    // The win starts the next level from inside the move routine that found it.
+    board.onTubesFilled = [&] {
+      ASSERT_EQ(board.selection->MovesInFlight(), 0);
+      int filled = 0;
+      for (const TubeModel& tube : board.Model().Tubes()) filled += board.tubeController->IsFilled(tube) ? 1 : 0;
+      ASSERT_EQ(filled, board.Model().TargetTubes());
+      ++wins;
+      board.levelController->StartLevel(++level);
+    };
+    board.levelController->StartLevel(level);
+
+    auto check = [&](int tap) {
+      ASSERT_TRUE(ModelIsSound(board.Model())) << "seed " << seed << ", tap " << tap;
+      if (board.selection->MovesInFlight() == 0) {
+        ASSERT_TRUE(ViewsShowTheModel(board)) << "seed " << seed << ", tap " << tap;
+      }
+    };
+    for (int tap = 0; tap < tapsPerSeed; ++tap) {
+      const int gap = random.Below(4) == 0 ? random.Below(60) : random.Below(6);
+      for (int f = 0; f < gap; ++f) {
+        board.Frames(1);
+        ++frames;
+        check(tap);
+        if (::testing::Test::HasFatalFailure()) return;
+      }
+      board.Tap(ChooseTube(board, random));
+      if (random.Below(400) == 0) board.levelController->UpdateLevel();  // a rebuild with moves in flight
+      check(tap);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+    ASSERT_TRUE(board.Settle()) << "seed " << seed;
+    check(tapsPerSeed);
+    fills += board.feedback->Count("filled");
+  }
+  // The walk is meant to reach fills and wins, not only shuffles.
+  EXPECT_GT(fills, 20);
+  EXPECT_GT(wins, 0);
+  RecordProperty("frames", frames);
+  RecordProperty("wins", wins);
+}
+
+}  // namespace
+}  // namespace vials

@@ -26,6 +26,7 @@ class DesktopEventRouterTest : public ::testing::Test {
     input.text = [this](const std::string& text) { calls.push_back("text " + text); };
     input.backspace = [this] { calls.push_back("backspace"); };
     input.enter = [this] { calls.push_back("enter"); };
+    input.leave = [this] { calls.push_back("leave"); };
     router.SetInput(std::move(input));
     // 800 × 960 window: the picture starts 130 units in
     router.SetLetterbox(Letterbox::Fit(800, 960, 800, 960));
@@ -55,6 +56,12 @@ class DesktopEventRouterTest : public ::testing::Test {
     event.tfinger.y = y;
     router.Route(event);
   }
+  void Leave() {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_LEAVE;
+    router.Route(event);
+  }
   DesktopEventRouter::Action Key(SDL_Keycode key, Uint8 repeat = 0) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
@@ -72,9 +79,11 @@ TEST_F(DesktopEventRouterTest, TheMouseIsPointerZeroInFramePixels) {
   Mouse(SDL_MOUSEBUTTONDOWN, 230, 480);
   Mouse(SDL_MOUSEMOTION, 240, 490);
   Mouse(SDL_MOUSEMOTION, 10, 490);  // dragged onto the bar: still the press's move
+  Leave();  // captured while the button is down: not a leave
   Mouse(SDL_MOUSEBUTTONUP, 20, 500);
+  Leave();
   EXPECT_EQ(calls, (std::vector<std::string>{"move 70,100", "press 100,480", "move 110,490", "move -120,490",
-                                             "release -110,500"}));
+                                             "release -110,500", "leave"}));
   EXPECT_FALSE(router.PointerDown());
 }
 

@@ -1,5 +1,5 @@
-// `vials play` in a real window on a private X server: it opens, a click through the X server
-// reaches the game, Escape or a quit request ends it with status 0 and the preference file is
+// `vials play` in a real window on a private X server: it opens, a tube clicked through the X
+// server is lifted, Escape or a quit request ends it with status 0 and the preference file is
 // left whole. Skipped where Xvfb or xdotool is missing (scripts/setup installs both).
 
 #include <signal.h>
@@ -19,7 +19,14 @@
 
 #include "e2e/run_vials.h"
 #include "e2e/window_harness.h"
+#include "app/balls_scene.h"
+#include "generation/app_settings.h"
+#include "platform/headless/frame_runner.h"
+#include "platform/input/input_system.h"
+#include "platform/preferences.h"
 #include "platform/render/image_file.h"
+#include "platform/resources.h"
+#include "platform/scene_object.h"
 #include "platform/sqlite_preference_store.h"
 
 namespace vials::test {
@@ -29,6 +36,8 @@ using std::chrono::seconds;
 
 constexpr int WIDTH = 540;
 constexpr int HEIGHT = 960;
+// the stored level the game starts on: a generated one, no tutorial hint over the board
+constexpr int LEVEL = 7;
 
 std::string ReadAll(const std::string& path) {
   std::ifstream file(path);
@@ -77,17 +86,24 @@ class PlayWindowTest : public ::testing::Test {
     m_game = std::make_unique<ChildProcess>(
         std::vector<std::string>{VIALS_BINARY, "play", "--size", std::to_string(WIDTH) + "x" + std::to_string(HEIGHT),
                                  "--prefs", m_prefs, "--seed", "1"},
-        std::map<std::string, std::string>{{"DISPLAY", m_display->Name()},
-                                           {"WAYLAND_DISPLAY", ""},
-                                           {"SDL_VIDEODRIVER", ""},
-                                           {"SDL_AUDIODRIVER", "dummy"},
-                                           {"VIALS_SCREENSHOT_DIR", m_shots}},
-        m_output);
+        GameEnvironment({{"VIALS_SCREENSHOT_DIR", m_shots}}), m_output);
     ASSERT_TRUE(m_game->Started());
     const CommandResult search = Xdo("search --sync --onlyvisible --name ^Vials$");
     std::istringstream ids(search.output);
     ids >> m_window;
     ASSERT_FALSE(m_window.empty()) << "no game window within 10 s; the game said:\n" << ReadAll(m_output);
+  }
+
+  // The private display and nothing of the desktop the tests run from: no other display, no
+  // sound, and no session bus (SDL would talk to the real one, or have libdbus try to start
+  // one and keep what it read).
+  std::map<std::string, std::string> GameEnvironment(std::map<std::string, std::string> more = {}) const {
+    more.insert({{"DISPLAY", m_display->Name()},
+                 {"WAYLAND_DISPLAY", ""},
+                 {"SDL_VIDEODRIVER", ""},
+                 {"SDL_AUDIODRIVER", "dummy"},
+                 {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
+    return more;
   }
 
   CommandResult Xdo(const std::string& arguments) {
@@ -106,7 +122,7 @@ class PlayWindowTest : public ::testing::Test {
     return ReadPngFile(path);
   }
 
-  // Screenshots until two in a row agree (the opening burst has settled), up to a bound.
+  // Screenshots until two in a row agree (what moved has come to rest), up to a bound.
   CairoSurface SettledScreenshot() {
     CairoSurface last = Screenshot();
     for (int i = 0; i < 40; ++i) {
@@ -114,7 +130,7 @@ class PlayWindowTest : public ::testing::Test {
       if (Differences(last.Get(), next.Get(), 0, 0, WIDTH, HEIGHT) == 0) return next;
       last = std::move(next);
     }
-    ADD_FAILURE() << "the demo scene never came to rest";
+    ADD_FAILURE() << "the picture never came to rest";
     return last;
   }
 
@@ -130,13 +146,13 @@ class PlayWindowTest : public ::testing::Test {
 
     PreferenceFile file = OpenPreferenceFile(m_prefs);
     ASSERT_TRUE(file.persistent) << file.problem;
-    EXPECT_EQ(file.store->GetInt("LevelNumber"), 7) << "what was stored before the game is still there";
+    EXPECT_EQ(file.store->GetInt("LevelNumber"), LEVEL) << "what was stored before the game is still there";
   }
 
   void StorePreference() {
     PreferenceFile file = OpenPreferenceFile(m_prefs);
     ASSERT_TRUE(file.persistent) << file.problem;
-    file.store->SetInt("LevelNumber", 7);
+    file.store->SetInt("LevelNumber", LEVEL);
   }
 
   std::unique_ptr<VirtualDisplay> m_display;
@@ -145,33 +161,44 @@ class PlayWindowTest : public ::testing::Test {
   int m_shotCount = 0;
 };
 
-// The demo scene's first glass (world x −2.5, y 0.2; the camera shows 16 units over the
-// picture's height) and its third, which the click must leave alone.
-constexpr int FIRST_GLASS_X = WIDTH / 2 - 150, FIRST_GLASS_Y = HEIGHT / 2 - 12;
-constexpr int COLUMN_HALF_WIDTH = 45;
-constexpr int THIRD_GLASS_X = WIDTH / 2 + 150;
-
-// What the click must have done. With the demo scene: the first glass was lifted, the third
-// not touched.
-// TODO(lead): with the game scene, click `tube:0` and assert the lifted tube here.
-void ExpectClickReachedTheGame(cairo_surface_t* before, cairo_surface_t* after) {
-  EXPECT_GT(Differences(before, after, FIRST_GLASS_X - COLUMN_HALF_WIDTH, 0, FIRST_GLASS_X + COLUMN_HALF_WIDTH, HEIGHT), 1000)
-      << "the clicked glass did not move";
-  EXPECT_EQ(Differences(before, after, THIRD_GLASS_X - COLUMN_HALF_WIDTH, 0, THIRD_GLASS_X + COLUMN_HALF_WIDTH, HEIGHT), 0)
-      << "a glass that was not clicked changed";
+// Where the tubes of a level stand in the window's frame: the same board built here, headless,
+// as the game builds it (the layout depends on the level number alone).
+std::vector<Vector2> TubeCentres(int level) {
+  ScopedMemoryPreferences preferences;
+  AppSettings::SetLevelNumber(level);
+  Resources::SetRoot(VIALS_SOURCE_ASSETS);
+  BallsScene host;
+  FrameRunner(host.GetScene()).RunFrames(2);
+  std::vector<Vector2> centres;
+  while (SceneObject* tube = host.ResolveTarget("tube:" + std::to_string(centres.size()))) {
+    const auto centre = HitAreaCentre(host.GetScene(), *tube, WIDTH, HEIGHT);
+    if (!centre) break;
+    centres.push_back(*centre);
+  }
+  return centres;
 }
 
-TEST_F(PlayWindowTest, AClickThroughTheXServerReachesTheGameAndEscapeQuitsKeepingThePreferences) {
+// Pixels that changed around a tube (its glass and the room it is lifted into).
+int ChangedAround(cairo_surface_t* before, cairo_surface_t* after, const Vector2& centre) {
+  const int x = static_cast<int>(centre.x), y = static_cast<int>(centre.y);
+  return Differences(before, after, std::max(0, x - 30), std::max(0, y - 160), std::min(WIDTH, x + 30),
+                     std::min(HEIGHT, y + 160));
+}
+
+TEST_F(PlayWindowTest, AClickedTubeIsLiftedAndEscapeQuitsKeepingThePreferences) {
+  const std::vector<Vector2> tubes = TubeCentres(LEVEL);
+  ASSERT_GE(tubes.size(), 3U);
   StorePreference();
   StartGame();
   Xdo("mousemove --window " + m_window + " 5 5");
   const CairoSurface before = SettledScreenshot();
   ASSERT_EQ(cairo_image_surface_get_width(before.Get()), WIDTH) << "the picture fills the window";
 
-  Xdo("mousemove --window " + m_window + " " + std::to_string(FIRST_GLASS_X) + " " + std::to_string(FIRST_GLASS_Y) +
-      " click 1");
-  const CairoSurface after = Screenshot();
-  ExpectClickReachedTheGame(before.Get(), after.Get());
+  Xdo("mousemove --window " + m_window + " " + std::to_string(static_cast<int>(tubes[0].x)) + " " +
+      std::to_string(static_cast<int>(tubes[0].y)) + " click 1");
+  const CairoSurface lifted = SettledScreenshot();
+  EXPECT_GT(ChangedAround(before.Get(), lifted.Get(), tubes[0]), 500) << "the clicked tube was not lifted";
+  EXPECT_EQ(ChangedAround(before.Get(), lifted.Get(), tubes.back()), 0) << "a tube that was not clicked moved";
 
   Xdo("key Escape");
   const std::optional<int> status = m_game->Wait(seconds(10));
@@ -191,9 +218,7 @@ TEST_F(PlayWindowTest, AQuitRequestEndsTheGameCleanly) {
 }
 
 TEST_F(PlayWindowTest, BenchFramesPrintsOneLineOfMedians) {
-  ChildProcess bench({VIALS_BINARY, "play", "--bench-frames", "30", "--prefs", m_prefs},
-                     {{"DISPLAY", m_display->Name()}, {"SDL_AUDIODRIVER", "dummy"}, {"SDL_VIDEODRIVER", ""}},
-                     m_output);
+  ChildProcess bench({VIALS_BINARY, "play", "--bench-frames", "30", "--prefs", m_prefs}, GameEnvironment(), m_output);
   const std::optional<int> status = bench.Wait(seconds(30));
   ASSERT_TRUE(status.has_value());
   const std::string output = ReadAll(m_output);

@@ -18,6 +18,8 @@ struct DesktopInput {
   std::function<void(Vector2 pixel)> release;
   // also without a button down (hover), and off the picture while a press lasts
   std::function<void(Vector2 pixel)> move;
+  // the mouse left the window with no button down
+  std::function<void()> leave;
   // typed text, UTF-8, for the focused input field
   std::function<void(const std::string& utf8)> text;
   std::function<void()> backspace;

@@ -158,7 +158,9 @@ TEST(SceneObjectExtensions, MoveVerticallyEndsOnTheTargetKeepingXAndZ) {
     ball.GetNode().SetLocalPosition({0.5F, c.startY, -2.0F});
     runner.Step();  // started within a frame, as the animations start it
     const RoutineHandle handle = owner->StartRoutine(SceneObjectExtensions::MoveVertically(&ball, c.targetY, 6.0F));
-    if (c.startY != c.targetY) EXPECT_NE(ball.GetNode().LocalPosition().y, c.startY) << c.name << ": moved at once";
+    if (c.startY != c.targetY) {
+      EXPECT_NE(ball.GetNode().LocalPosition().y, c.startY) << c.name << ": moved at once";
+    }
     int frames = 0;
     while (owner->IsRoutineRunning(handle) && frames < 100) {
       runner.Step();

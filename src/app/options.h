@@ -27,6 +27,7 @@ struct Options {
   int width = 0, height = 0;            // --size WxH
   int count = 1;                        // --count K (generate)
   std::optional<int> benchFrames;       // --bench-frames N (play)
+  bool demo = false;                    // --demo: the engine's demo scene instead of the game
 };
 
 // Throws UsageError with a one-line message.

@@ -1,12 +1,90 @@
-#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
 
+#include "app/balls_scene.h"
+#include "app/demo_scene.h"
 #include "app/options.h"
+#include "app/preferences_setup.h"
+#include "app/script.h"
+#include "app/script_runner.h"
+#include "platform/headless/frame_runner.h"
+#include "platform/input/input_system.h"
+#include "platform/scene_object.h"
+#include "platform/ui/input_field.h"
+#include "platform/localization.h"
+#include "platform/random.h"
+#include "platform/resources.h"
 
 namespace vials {
 
-int RunScript(const Options& /*options*/) {
-  std::puts("vials: `script` is not built yet; see vials --help.");
-  return 0;
+namespace {
+
+std::string ReadScript(const std::string& path) {
+  std::ostringstream text;
+  if (path == "-") {
+    text << std::cin.rdbuf();
+    return text.str();
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw UsageError("cannot read the script " + path);
+  text << file.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+int RunScript(const Options& options) {
+  if (options.positional.size() != 1) throw UsageError("script needs one FILE (or - for standard input)");
+  const std::string text = ReadScript(options.positional[0]);
+
+  if (options.seed) {
+    Random::Seed(*options.seed);
+  } else {
+    Random::SeedFromClock();
+  }
+  Resources::SetRoot(AssetsDir(options));
+  InstallPreferences(options, /*useDefaultFile=*/false);
+  // Scripts read the same words on every machine: English, whatever the system's language.
+  Localization::Current().LoadDirectory(Resources::Root() / "locales");
+  Localization::Current().SelectLocale("en");
+
+  const int width = options.width > 0 ? options.width : 1080;
+  const int height = options.height > 0 ? options.height : 1920;
+
+  std::unique_ptr<GameHost> host;
+  if (options.demo) {
+    host = std::make_unique<DemoScene>();
+  } else {
+    host = std::make_unique<BallsScene>();
+  }
+  Scene& scene = host->GetScene();
+  InputSystem input(width, height);
+  input.Install(scene);
+  FrameRunner frames(scene, 1.0 / options.fps);
+  ScriptRunner runner(*host, frames, std::cout, width, height);
+  runner.SetPointerDriver({
+      .press = [&](const Vector2& pixel) { input.PointerPress(pixel); },
+      .release = [&](const Vector2& pixel) { input.PointerRelease(pixel); },
+      .hitCentre = [&](SceneObject& target) { return HitAreaCentre(scene, target, width, height); },
+      .type =
+          [](SceneObject& target, const std::string& text) {
+            auto* field = target.GetComponent<InputField>();
+            if (field == nullptr) return false;
+            field->SubmitText(text);
+            return true;
+          },
+  });
+
+  std::vector<ScriptCommand> commands;
+  try {
+    commands = ParseScript(text);
+  } catch (const ScriptError& error) {
+    runner.PrintError(error.what(), error.Line());
+    return 2;
+  }
+  return runner.Run(commands);
 }
 
 }  // namespace vials

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "app/art/art.h"
 #include "app/art/art_paint.h"
 #include "platform/render/frame_surface.h"
-#include "platform/render/painter.h"
 #include "platform/render/image_file.h"
+#include "platform/render/painter.h"
 #include "platform/render/sprite_cache.h"
+#include "render_output.h"
 
 namespace vials {
 namespace {
@@ -43,7 +43,6 @@ TEST(Art, EverySpriteIsRegisteredAndDrawsAtItsNaturalSize) {
   const char* names[] = {art::GLASS,        art::GLASS_BACK,  art::BALL,      art::LIQUID,   art::PARTICLE,
                          art::SPARKLE,      art::CONFETTI,    art::PANEL,     art::BUTTON_ROUND,
                          art::BUTTON_WIDE,  art::ICON_MENU,   art::ICON_REPLAY, art::ICON_ADD, art::HAND};
-  std::filesystem::create_directories("art");
   for (const char* name : names) {
     SCOPED_TRACE(name);
     const SpriteRef& sprite = library.Get(name);
@@ -52,7 +51,7 @@ TEST(Art, EverySpriteIsRegisteredAndDrawsAtItsNaturalSize) {
                                                         static_cast<int>(sprite->NaturalHeight()), tint);
     const Coverage coverage = Measure(picture);
     EXPECT_GT(coverage.any, 0.05);
-    WritePngFile(picture.Get(), std::string("art/") + name + ".png");
+    WritePngFile(picture.Get(), testing::RenderOutput(std::string("art_") + name + ".png"));
   }
   EXPECT_GE(art::BackgroundNames().size(), 6U);
 }
@@ -60,14 +59,13 @@ TEST(Art, EverySpriteIsRegisteredAndDrawsAtItsNaturalSize) {
 TEST(Art, BackgroundsCoverTheWholeFrameAtAnySize) {
   SpriteLibrary library;
   RegisterArt(library);
-  std::filesystem::create_directories("art");
   for (const std::string& name : art::BackgroundNames()) {
     SCOPED_TRACE(name);
     const SpriteRef& sprite = library.Get(name);
     for (auto [w, h] : {std::pair{1080, 1920}, std::pair{180, 320}}) {
       const CairoSurface picture = SpriteCache::Rasterize(*sprite, w, h, Color::White());
       EXPECT_DOUBLE_EQ(Measure(picture).opaque, 1.0);
-      if (w == 1080) WritePngFile(picture.Get(), "art/" + name + ".png");
+      if (w == 1080) WritePngFile(picture.Get(), testing::RenderOutput("art_" + name + ".png"));
     }
   }
 }
@@ -89,12 +87,6 @@ TEST(Art, TintedBallKeepsItsShadingAndHighlight) {
   EXPECT_LT(shade.b, lit.b);                    // darker away from the light
   EXPECT_FLOAT_EQ(frame.PixelAt(2, 2).a, 0.0F); // transparent outside the sphere
 }
-
-}  // namespace
-}  // namespace vials
-
-namespace vials {
-namespace {
 
 // Not a check: a contact sheet of every picture on a light and a dark ground, to look at.
 TEST(Art, ContactSheetIsWritten) {
@@ -132,8 +124,7 @@ TEST(Art, ContactSheetIsWritten) {
   }
   FrameSurface frame(1200, 1040);
   painter.Paint(frame, commands, Color(0.5F, 0.5F, 0.5F));
-  std::filesystem::create_directories("art");
-  frame.WritePng("art/sheet.png");
+  frame.WritePng(testing::RenderOutput("art_sheet.png"));
 
   commands.clear();
   const auto& names = art::BackgroundNames();
@@ -143,7 +134,7 @@ TEST(Art, ContactSheetIsWritten) {
   }
   FrameSurface strip(280 * static_cast<int>(names.size()), 500);
   painter.Paint(strip, commands, Color::White());
-  strip.WritePng("art/backgrounds.png");
+  strip.WritePng(testing::RenderOutput("art_backgrounds.png"));
 }
 
 }  // namespace

@@ -25,6 +25,20 @@ inline constexpr Color Hex(std::uint32_t rgb, float alpha = 1.0F) {
   return {((rgb >> 16) & 0xFF) / 255.0F, ((rgb >> 8) & 0xFF) / 255.0F, (rgb & 0xFF) / 255.0F, alpha};
 }
 
+// Owns a Cairo pattern for the scope of a drawing, so that no early exit or forgotten line
+// leaks it; converts to the raw pointer for Cairo's own calls.
+class Pattern {
+ public:
+  explicit Pattern(cairo_pattern_t* pattern) : m_pattern(pattern) {}
+  ~Pattern() { cairo_pattern_destroy(m_pattern); }
+  Pattern(const Pattern&) = delete;
+  Pattern& operator=(const Pattern&) = delete;
+  operator cairo_pattern_t*() const { return m_pattern; }
+
+ private:
+  cairo_pattern_t* m_pattern;
+};
+
 inline void SetColor(cairo_t* cr, const Color& c, double alpha = 1.0) {
   cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
 }

@@ -14,35 +14,32 @@ namespace vials::art {
 namespace {
 
 void VerticalGradient(cairo_t* cr, double w, double h, std::initializer_list<std::pair<double, Color>> stops) {
-  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
+  const Pattern sky(cairo_pattern_create_linear(0, 0, 0, h));
   for (const auto& [offset, color] : stops) AddStop(sky, offset, color);
   cairo_rectangle(cr, 0, 0, w, h);
   cairo_set_source(cr, sky);
   cairo_fill(cr);
-  cairo_pattern_destroy(sky);
 }
 
 // Darkens the corners a little, drawing the eye to the middle where the tubes stand.
 void Vignette(cairo_t* cr, double w, double h, double strength) {
   const double r = std::hypot(w, h) * 0.62;
-  cairo_pattern_t* shade = cairo_pattern_create_radial(w * 0.5, h * 0.48, r * 0.45, w * 0.5, h * 0.48, r);
+  const Pattern shade(cairo_pattern_create_radial(w * 0.5, h * 0.48, r * 0.45, w * 0.5, h * 0.48, r));
   AddStop(shade, 0.0, Color::Black(), 0.0);
   AddStop(shade, 1.0, Color::Black(), strength);
   cairo_rectangle(cr, 0, 0, w, h);
   cairo_set_source(cr, shade);
   cairo_fill(cr);
-  cairo_pattern_destroy(shade);
 }
 
 void Glow(cairo_t* cr, double x, double y, double r, const Color& color, double alpha) {
-  cairo_pattern_t* glow = cairo_pattern_create_radial(x, y, 0, x, y, r);
+  const Pattern glow(cairo_pattern_create_radial(x, y, 0, x, y, r));
   AddStop(glow, 0.0, color, alpha);
   AddStop(glow, 0.5, color, alpha * 0.45);
   AddStop(glow, 1.0, color, 0.0);
   cairo_arc(cr, x, y, r, 0, 2 * PI);
   cairo_set_source(cr, glow);
   cairo_fill(cr);
-  cairo_pattern_destroy(glow);
 }
 
 // Soft out-of-focus discs of light.
@@ -117,12 +114,11 @@ void DrawOcean(cairo_t* cr, double w, double h, const Color&) {
     cairo_line_to(cr, x + w * 0.16, h * 0.7);
     cairo_line_to(cr, x + w * 0.02, h * 0.7);
     cairo_close_path(cr);
-    cairo_pattern_t* ray = cairo_pattern_create_linear(0, 0, 0, h * 0.7);
+    const Pattern ray(cairo_pattern_create_linear(0, 0, 0, h * 0.7));
     AddStop(ray, 0.0, Color::White(), 0.12);
     AddStop(ray, 1.0, Color::White(), 0.0);
     cairo_set_source(cr, ray);
     cairo_fill(cr);
-    cairo_pattern_destroy(ray);
   }
   RandomStream random(21);
   const double u = std::min(w, h);

@@ -11,7 +11,7 @@ namespace {
 
 void DrawParticle(cairo_t* cr, double w, double h, const Color&) {
   const double r = std::min(w, h) * 0.5;
-  cairo_pattern_t* glow = cairo_pattern_create_radial(w * 0.5, h * 0.5, 0, w * 0.5, h * 0.5, r);
+  const Pattern glow(cairo_pattern_create_radial(w * 0.5, h * 0.5, 0, w * 0.5, h * 0.5, r));
   AddStop(glow, 0.0, Color::White(), 1.0);
   AddStop(glow, 0.3, Color::White(), 0.9);
   AddStop(glow, 0.6, Color::White(), 0.45);
@@ -20,7 +20,6 @@ void DrawParticle(cairo_t* cr, double w, double h, const Color&) {
   cairo_arc(cr, w * 0.5, h * 0.5, r, 0, 2 * PI);
   cairo_set_source(cr, glow);
   cairo_fill(cr);
-  cairo_pattern_destroy(glow);
 }
 
 void DrawSparkle(cairo_t* cr, double w, double h, const Color&) {
@@ -36,26 +35,24 @@ void DrawSparkle(cairo_t* cr, double w, double h, const Color&) {
   cairo_close_path(cr);
   SetColor(cr, Color::White(), 0.95);
   cairo_fill(cr);
-  cairo_pattern_t* core = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r * 0.45);
+  const Pattern core(cairo_pattern_create_radial(cx, cy, 0, cx, cy, r * 0.45));
   AddStop(core, 0.0, Color::White(), 0.9);
   AddStop(core, 1.0, Color::White(), 0.0);
   cairo_arc(cr, cx, cy, r * 0.45, 0, 2 * PI);
   cairo_set_source(cr, core);
   cairo_fill(cr);
-  cairo_pattern_destroy(core);
 }
 
 void DrawConfetti(cairo_t* cr, double w, double h, const Color&) {
   const double m = std::min(w, h) * 0.06;
-  RoundedRect(cr, m, m, w - 2 * m, h - 2 * m, std::min(w, h) * 0.18);
+  RoundedRect(cr, m, m, w - 2 * m, h - 2 * m, std::min(w, h) * 0.1);
   // A strip of paper curled along its length: light on one side, shade on the other.
-  cairo_pattern_t* paper = cairo_pattern_create_linear(0, 0, 0, h);
+  const Pattern paper(cairo_pattern_create_linear(0, 0, 0, h));
   AddStop(paper, 0.0, Color::White());
   AddStop(paper, 0.45, Hex(0xF4F4F4));
   AddStop(paper, 1.0, Hex(0xB8B8B8));
   cairo_set_source(cr, paper);
   cairo_fill(cr);
-  cairo_pattern_destroy(paper);
   cairo_move_to(cr, w * 0.55, m);
   cairo_line_to(cr, w * 0.45, h - m);
   cairo_set_line_width(cr, std::max(1.0, w * 0.03));

@@ -39,14 +39,13 @@ void DrawGlassBack(cairo_t* cr, double w, double h, const Color&) {
   BodyPath(cr, s);
   cairo_close_path(cr);
   // Darker at the walls: the inside of a cylinder seen through its front.
-  cairo_pattern_t* inside = cairo_pattern_create_linear(s.left, 0, s.right, 0);
+  const Pattern inside(cairo_pattern_create_linear(s.left, 0, s.right, 0));
   AddStop(inside, 0.0, Hex(0x0B1230), 0.34);
   AddStop(inside, 0.25, Hex(0x0B1230), 0.18);
   AddStop(inside, 0.6, Hex(0x0B1230), 0.14);
   AddStop(inside, 1.0, Hex(0x0B1230), 0.30);
   cairo_set_source(cr, inside);
   cairo_fill(cr);
-  cairo_pattern_destroy(inside);
 }
 
 void DrawGlass(cairo_t* cr, double w, double h, const Color&) {
@@ -56,7 +55,7 @@ void DrawGlass(cairo_t* cr, double w, double h, const Color&) {
   // Glass body: a faint sheen strongest at the walls.
   BodyPath(cr, s);
   cairo_close_path(cr);
-  cairo_pattern_t* sheen = cairo_pattern_create_linear(s.left, 0, s.right, 0);
+  const Pattern sheen(cairo_pattern_create_linear(s.left, 0, s.right, 0));
   AddStop(sheen, 0.0, Color::White(), 0.30);
   AddStop(sheen, 0.12, Color::White(), 0.10);
   AddStop(sheen, 0.5, Color::White(), 0.03);
@@ -64,7 +63,6 @@ void DrawGlass(cairo_t* cr, double w, double h, const Color&) {
   AddStop(sheen, 1.0, Color::White(), 0.26);
   cairo_set_source(cr, sheen);
   cairo_fill(cr);
-  cairo_pattern_destroy(sheen);
 
   // Outline: a dark halo keeps the glass visible on pale backgrounds, the white line on dark.
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -73,13 +71,12 @@ void DrawGlass(cairo_t* cr, double w, double h, const Color&) {
   SetColor(cr, Hex(0x1A2340), 0.16);
   cairo_stroke_preserve(cr);
   cairo_set_line_width(cr, s.stroke);
-  cairo_pattern_t* edge = cairo_pattern_create_linear(0, s.top, 0, s.bottom);
+  const Pattern edge(cairo_pattern_create_linear(0, s.top, 0, s.bottom));
   AddStop(edge, 0.0, Color::White(), 0.85);
   AddStop(edge, 0.6, Color::White(), 0.65);
   AddStop(edge, 1.0, Color::White(), 0.9);
   cairo_set_source(cr, edge);
   cairo_stroke(cr);
-  cairo_pattern_destroy(edge);
 
   // Long soft highlight down the left wall, fading at both ends.
   const double hx = s.left + bodyWidth * 0.13;
@@ -88,26 +85,24 @@ void DrawGlass(cairo_t* cr, double w, double h, const Color&) {
   const double hy1 = s.bottom - s.radius * 0.85;
   if (hy1 > hy0) {
     RoundedRect(cr, hx, hy0, hw, hy1 - hy0, hw * 0.5);
-    cairo_pattern_t* streak = cairo_pattern_create_linear(0, hy0, 0, hy1);
+    const Pattern streak(cairo_pattern_create_linear(0, hy0, 0, hy1));
     AddStop(streak, 0.0, Color::White(), 0.0);
     AddStop(streak, 0.08, Color::White(), 0.55);
     AddStop(streak, 0.6, Color::White(), 0.35);
     AddStop(streak, 1.0, Color::White(), 0.0);
     cairo_set_source(cr, streak);
     cairo_fill(cr);
-    cairo_pattern_destroy(streak);
     // A thin second glint on the right wall.
     const double gx = s.right - bodyWidth * 0.15;
     const double gw = bodyWidth * 0.04;
     const double gy1 = hy0 + (hy1 - hy0) * 0.55;
     RoundedRect(cr, gx, hy0 + (hy1 - hy0) * 0.05, gw, gy1 - hy0, gw * 0.5);
-    cairo_pattern_t* glint = cairo_pattern_create_linear(0, hy0, 0, gy1);
+    const Pattern glint(cairo_pattern_create_linear(0, hy0, 0, gy1));
     AddStop(glint, 0.0, Color::White(), 0.0);
     AddStop(glint, 0.2, Color::White(), 0.35);
     AddStop(glint, 1.0, Color::White(), 0.0);
     cairo_set_source(cr, glint);
     cairo_fill(cr);
-    cairo_pattern_destroy(glint);
   }
 
   // Reflection inside the round bottom.
@@ -123,7 +118,7 @@ void DrawGlass(cairo_t* cr, double w, double h, const Color&) {
   const double rimX = w * 0.035;
   const double rimY = s.stroke * 0.5;
   RoundedRect(cr, rimX, rimY, w - 2 * rimX, rimH, rimH * 0.5);
-  cairo_pattern_t* lip = cairo_pattern_create_linear(0, rimY, 0, rimY + rimH);
+  const Pattern lip(cairo_pattern_create_linear(0, rimY, 0, rimY + rimH));
   AddStop(lip, 0.0, Color::White(), 0.95);
   AddStop(lip, 0.5, Color::White(), 0.55);
   AddStop(lip, 1.0, Color::White(), 0.75);
@@ -141,7 +136,7 @@ void DrawBall(cairo_t* cr, double w, double h, const Color& tint) {
   const double cy = h * 0.5;
 
   // Body: lit from the upper left, the far side falling into shade.
-  cairo_pattern_t* body = cairo_pattern_create_radial(cx - r * 0.38, cy - r * 0.42, r * 0.05, cx, cy, r * 1.02);
+  const Pattern body(cairo_pattern_create_radial(cx - r * 0.38, cy - r * 0.42, r * 0.05, cx, cy, r * 1.02));
   AddStop(body, 0.0, Lighter(c, 0.55));
   AddStop(body, 0.35, Lighter(c, 0.12));
   AddStop(body, 0.7, c);
@@ -150,18 +145,16 @@ void DrawBall(cairo_t* cr, double w, double h, const Color& tint) {
   cairo_arc(cr, cx, cy, r, 0, 2 * PI);
   cairo_set_source(cr, body);
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(body);
 
   // Light bounced back from below.
   cairo_save(cr);
   cairo_clip(cr);
-  cairo_pattern_t* bounce = cairo_pattern_create_radial(cx + r * 0.15, cy + r * 1.05, r * 0.1, cx + r * 0.15,
-                                                        cy + r * 1.05, r * 0.75);
+  const Pattern bounce(cairo_pattern_create_radial(cx + r * 0.15, cy + r * 1.05, r * 0.1, cx + r * 0.15,
+                                                        cy + r * 1.05, r * 0.75));
   AddStop(bounce, 0.0, Lighter(c, 0.45), 0.55);
   AddStop(bounce, 1.0, Lighter(c, 0.45), 0.0);
   cairo_set_source(cr, bounce);
   cairo_paint(cr);
-  cairo_pattern_destroy(bounce);
   cairo_restore(cr);
 
   // A thin dark rim gives the edge definition against any background.
@@ -175,14 +168,13 @@ void DrawBall(cairo_t* cr, double w, double h, const Color& tint) {
   cairo_translate(cr, cx - r * 0.36, cy - r * 0.42);
   cairo_rotate(cr, -PI / 5);
   cairo_scale(cr, r * 0.30, r * 0.19);
-  cairo_pattern_t* spot = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+  const Pattern spot(cairo_pattern_create_radial(0, 0, 0, 0, 0, 1));
   AddStop(spot, 0.0, Color::White(), 0.95);
   AddStop(spot, 0.45, Color::White(), 0.7);
   AddStop(spot, 1.0, Color::White(), 0.0);
   cairo_arc(cr, 0, 0, 1, 0, 2 * PI);
   cairo_set_source(cr, spot);
   cairo_fill(cr);
-  cairo_pattern_destroy(spot);
   cairo_restore(cr);
   cairo_arc(cr, cx - r * 0.40, cy - r * 0.46, r * 0.075, 0, 2 * PI);
   SetColor(cr, Color::White(), 0.95);
@@ -192,7 +184,7 @@ void DrawBall(cairo_t* cr, double w, double h, const Color& tint) {
 void DrawLiquid(cairo_t* cr, double w, double h, const Color& tint) {
   const Color c = tint.WithAlpha(1.0F);
   // Shading across the width only, so stacked layers of one colour join without a seam.
-  cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, w, 0);
+  const Pattern body(cairo_pattern_create_linear(0, 0, w, 0));
   AddStop(body, 0.0, Darker(c, 0.32));
   AddStop(body, 0.1, Darker(c, 0.08));
   AddStop(body, 0.28, Lighter(c, 0.28));
@@ -203,7 +195,6 @@ void DrawLiquid(cairo_t* cr, double w, double h, const Color& tint) {
   cairo_rectangle(cr, 0, 0, w, h);
   cairo_set_source(cr, body);
   cairo_fill(cr);
-  cairo_pattern_destroy(body);
 }
 
 }  // namespace

@@ -25,12 +25,11 @@ void DrawPanel(cairo_t* cr, double w, double h, const Color&) {
   cairo_new_path(cr);
 
   RoundedRect(cr, x, y, pw, ph, r);
-  cairo_pattern_t* face = cairo_pattern_create_linear(0, y, 0, y + ph);
+  const Pattern face(cairo_pattern_create_linear(0, y, 0, y + ph));
   AddStop(face, 0.0, Color::White());
   AddStop(face, 1.0, Hex(0xE9E6F2));
   cairo_set_source(cr, face);
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(face);
   cairo_set_line_width(cr, std::max(2.0, margin * 0.25));
   SetColor(cr, Hex(0xC9C3DC), 0.9);
   cairo_stroke(cr);
@@ -42,12 +41,11 @@ void DrawPanel(cairo_t* cr, double w, double h, const Color&) {
   SetColor(cr, Color::White(), 0.9);
   cairo_stroke(cr);
   RoundedRect(cr, x + inset, y + inset, pw - 2 * inset, ph * 0.22, r - inset);
-  cairo_pattern_t* gloss = cairo_pattern_create_linear(0, y, 0, y + ph * 0.22);
+  const Pattern gloss(cairo_pattern_create_linear(0, y, 0, y + ph * 0.22));
   AddStop(gloss, 0.0, Color::White(), 0.6);
   AddStop(gloss, 1.0, Color::White(), 0.0);
   cairo_set_source(cr, gloss);
   cairo_fill(cr);
-  cairo_pattern_destroy(gloss);
 }
 
 // A glossy round or pill-shaped button face.
@@ -57,25 +55,23 @@ void ButtonFace(cairo_t* cr, double x, double y, double w, double h) {
   SetColor(cr, Hex(0x101030), 0.22);
   cairo_fill(cr);
   RoundedRect(cr, x, y, w, h * 0.95, r);
-  cairo_pattern_t* face = cairo_pattern_create_linear(0, y, 0, y + h);
+  const Pattern face(cairo_pattern_create_linear(0, y, 0, y + h));
   AddStop(face, 0.0, Color::White());
   AddStop(face, 0.55, Hex(0xEDEDF5));
   AddStop(face, 1.0, Hex(0xC8C8D8));
   cairo_set_source(cr, face);
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(face);
   cairo_set_line_width(cr, std::max(1.5, r * 0.06));
   SetColor(cr, Hex(0x8F8FA8), 0.55);
   cairo_stroke(cr);
   // Gloss over the upper half.
   const double g = r * 0.16;
   RoundedRect(cr, x + g, y + g * 0.6, w - 2 * g, h * 0.42, r - g);
-  cairo_pattern_t* gloss = cairo_pattern_create_linear(0, y, 0, y + h * 0.5);
+  const Pattern gloss(cairo_pattern_create_linear(0, y, 0, y + h * 0.5));
   AddStop(gloss, 0.0, Color::White(), 0.9);
   AddStop(gloss, 1.0, Color::White(), 0.0);
   cairo_set_source(cr, gloss);
   cairo_fill(cr);
-  cairo_pattern_destroy(gloss);
 }
 
 void DrawRoundButton(cairo_t* cr, double w, double h, const Color&) {
@@ -195,7 +191,7 @@ void DrawHand(cairo_t* cr, double w, double h, const Color&) {
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   SetColor(cr, INK);
   cairo_stroke_preserve(cr);
-  cairo_pattern_t* skin = cairo_pattern_create_linear(w * 0.2, 0, w * 0.9, 0);
+  const Pattern skin(cairo_pattern_create_linear(w * 0.2, 0, w * 0.9, 0));
   AddStop(skin, 0.0, Color::White());
   AddStop(skin, 0.7, Hex(0xF3F1F6));
   AddStop(skin, 1.0, Hex(0xD9D6E2));
@@ -207,7 +203,6 @@ void DrawHand(cairo_t* cr, double w, double h, const Color&) {
   cairo_stroke_preserve(cr);
   cairo_set_source(cr, skin);
   cairo_fill(cr);
-  cairo_pattern_destroy(skin);
 
   // Creases between the curled fingers.
   cairo_set_line_width(cr, line * 0.8);
@@ -231,12 +226,11 @@ void DrawHand(cairo_t* cr, double w, double h, const Color&) {
   cairo_set_line_width(cr, line * 2.0);
   SetColor(cr, INK);
   cairo_stroke_preserve(cr);
-  cairo_pattern_t* cuff = cairo_pattern_create_linear(0, h * 0.82, 0, h * 0.97);
+  const Pattern cuff(cairo_pattern_create_linear(0, h * 0.82, 0, h * 0.97));
   AddStop(cuff, 0.0, Hex(0xDADAE8));
   AddStop(cuff, 1.0, Hex(0xA9A9C2));
   cairo_set_source(cr, cuff);
   cairo_fill(cr);
-  cairo_pattern_destroy(cuff);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/audio.h"
 #include "platform/errors.h"
 #include "platform/scene.h"
 
@@ -21,7 +22,11 @@ void FrameRunner::SetFrameTime(double seconds) {
   m_frameTime = seconds;
 }
 
-void FrameRunner::Step() { m_scene.Step(m_frameTime); }
+// The silent device's positions advance with the frame clock, before the frame runs.
+void FrameRunner::Step() {
+  AudioDevice::Current().Advance(m_frameTime);
+  m_scene.Step(m_frameTime);
+}
 
 void FrameRunner::RunFrames(int count) {
   for (int i = 0; i < count; ++i) Step();

@@ -16,7 +16,13 @@ std::string ReadFailure(const std::string& path, cairo_status_t status) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return "image file '" + path + "' does not exist";
   if (std::filesystem::is_directory(path, ec)) return "image file '" + path + "' is a folder";
-  if (status == CAIRO_STATUS_READ_ERROR) return "cannot read image file '" + path + "'";
+  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+    std::fclose(file);
+  } else {
+    const int error = errno;
+    return "cannot read image file '" + path + "': " + std::strerror(error);
+  }
+  // Readable, yet Cairo gave up: a damaged file, or one that is not a PNG at all.
   return "image file '" + path + "' is not a valid PNG image (" + cairo_status_to_string(status) + ")";
 }
 

@@ -23,27 +23,37 @@ bool DrawnBefore(const SortKey& a, const SortKey& b) {
 
 cairo_matrix_t ToCairo(const Affine& m) { return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}; }
 
-bool Near(double a, double b) { return std::abs(a - b) < 1e-6; }
-
-// Sets `m` as the pattern space of a cached picture. A picture shown 1:1 and upright is snapped
-// to whole pixels and copied as it is: no resampling blur, and the fastest path in pixman.
-void SetPictureSource(cairo_t* cr, const Affine& m, cairo_surface_t* surface) {
-  Affine placed = m;
-  const bool aligned = Near(m.xx, 1.0) && Near(m.yy, 1.0) && Near(m.xy, 0.0) && Near(m.yx, 0.0);
-  if (aligned) {
-    placed = Affine::Translation(std::round(m.x0), std::round(m.y0));
+// Sets `m` as the pattern space of a cached picture of width × height pixels. A picture shown
+// upright at its own size (within a pixel: its size was rounded to whole pixels) is snapped to
+// whole pixels and copied as it is: no resampling blur, and pixman's fastest path.
+void SetPictureSource(cairo_t* cr, const Affine& m, cairo_surface_t* surface, int width, int height) {
+  const bool upright = std::abs(m.xy) < 1e-9 && std::abs(m.yx) < 1e-9 && m.xx > 0 && m.yy > 0;
+  const bool oneToOne = upright && std::abs(m.xx - 1.0) * width <= 1.0 && std::abs(m.yy - 1.0) * height <= 1.0;
+  if (oneToOne) {
+    // Round the centre, so a picture a fraction of a pixel too small or large stays centred.
+    const double cx = m.x0 + m.xx * width * 0.5;
+    const double cy = m.y0 + m.yy * height * 0.5;
+    const cairo_matrix_t matrix = ToCairo(Affine::Translation(std::round(cx - width * 0.5), std::round(cy - height * 0.5)));
+    cairo_set_matrix(cr, &matrix);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    return;
   }
-  const cairo_matrix_t matrix = ToCairo(placed);
+  const cairo_matrix_t matrix = ToCairo(m);
   cairo_set_matrix(cr, &matrix);
   cairo_set_source_surface(cr, surface, 0, 0);
-  cairo_pattern_t* source = cairo_get_source(cr);
-  if (aligned) {
-    cairo_pattern_set_filter(source, CAIRO_FILTER_NEAREST);
+  // Bilinear is right for rotation and small scaling; a picture squeezed to less than half
+  // its size needs the averaging filter to stay smooth.
+  const double shrink = std::min(m.ScaleX(), m.ScaleY());
+  cairo_pattern_set_filter(cairo_get_source(cr), shrink < 0.5 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
+}
+
+// Paints the source; a plain paint when opaque, which takes pixman's faster path.
+void PaintWithAlpha(cairo_t* cr, double alpha) {
+  if (alpha >= 1.0) {
+    cairo_paint(cr);
   } else {
-    // Bilinear is right for rotation and small scaling; a picture squeezed to less than half
-    // its size needs the averaging filter to stay smooth.
-    const double shrink = std::min(m.ScaleX(), m.ScaleY());
-    cairo_pattern_set_filter(source, shrink < 0.5 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
+    cairo_paint_with_alpha(cr, alpha);
   }
 }
 
@@ -59,6 +69,9 @@ int PixelSize(double pixels) {
   if (!(pixels >= 1.0)) return 1;
   return static_cast<int>(std::min(std::lround(pixels), static_cast<long>(SpriteCache::MAX_PIXEL_SIZE)));
 }
+
+// Particles up to this many pixels across are rasterised at their own whole-pixel size.
+constexpr double SMALL_PARTICLE = 48.0;
 
 bool SameClip(const std::optional<ClipRect>& a, const std::optional<ClipRect>& b) {
   if (a.has_value() != b.has_value()) return false;
@@ -122,11 +135,25 @@ SpriteRef MakeSoftDisc() {
 Painter::Painter(std::size_t spriteCacheBytes, std::size_t textCacheBytes)
     : m_sprites(spriteCacheBytes), m_text(textCacheBytes), m_softDisc(MakeSoftDisc()) {}
 
-std::vector<std::size_t> Painter::DrawOrder(std::span<const DrawCommand> commands) {
-  std::vector<std::size_t> order(commands.size());
+namespace {
+
+// Stable by construction: ties fall back to the submission index. std::sort rather than
+// std::stable_sort, so a frame allocates no temporary buffer.
+void SortIndices(std::span<const DrawCommand> commands, std::vector<std::size_t>& order) {
+  order.resize(commands.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return DrawnBefore(commands[a].key, commands[b].key); });
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (DrawnBefore(commands[a].key, commands[b].key)) return true;
+    if (DrawnBefore(commands[b].key, commands[a].key)) return false;
+    return a < b;
+  });
+}
+
+}  // namespace
+
+std::vector<std::size_t> Painter::DrawOrder(std::span<const DrawCommand> commands) {
+  std::vector<std::size_t> order;
+  SortIndices(commands, order);
   return order;
 }
 
@@ -134,17 +161,30 @@ void Painter::Paint(FrameSurface& frame, std::span<const DrawCommand> commands, 
   Paint(frame.Surface(), commands, background);
 }
 
+bool Painter::OnFrame(const Affine& transform, double x, double y, double w, double h) const {
+  const Point2 corners[] = {transform.Apply({x, y}), transform.Apply({x + w, y}), transform.Apply({x, y + h}),
+                            transform.Apply({x + w, y + h})};
+  double left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
+  for (const Point2& c : corners) {
+    left = std::min(left, c.x);
+    right = std::max(right, c.x);
+    top = std::min(top, c.y);
+    bottom = std::max(bottom, c.y);
+  }
+  // A pixel of slack for anti-aliased edges.
+  return right > -1.0 && bottom > -1.0 && left < m_frameWidth + 1.0 && top < m_frameHeight + 1.0;
+}
+
 void Painter::Paint(cairo_surface_t* target, std::span<const DrawCommand> commands, const Color& background) {
+  m_frameWidth = cairo_image_surface_get_width(target);
+  m_frameHeight = cairo_image_surface_get_height(target);
   cairo_t* cr = cairo_create(target);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_rgba(cr, background.r, background.g, background.b, background.a);
   cairo_paint(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 
-  m_order.resize(commands.size());
-  std::iota(m_order.begin(), m_order.end(), std::size_t{0});
-  std::stable_sort(m_order.begin(), m_order.end(),
-                   [&](std::size_t a, std::size_t b) { return DrawnBefore(commands[a].key, commands[b].key); });
+  SortIndices(commands, m_order);
 
   // Neighbouring commands under one mask (the layers of one tube) share one clip.
   std::optional<ClipRect> active;
@@ -194,16 +234,39 @@ void Painter::Draw(cairo_t* cr, const SpriteDraw& draw) {
     left += (draw.width - w) * 0.5;
     bottom += (draw.height - h) * 0.5;
   }
-  const double pw = w * draw.transform.ScaleX();
-  const double ph = h * draw.transform.ScaleY();
+  const Affine& t = draw.transform;
+  // Off the frame: not worth a rasterisation (a dialog parked off screen, a far scroll).
+  if (!OnFrame(t, left, bottom, w, h)) return;
+  if (!draw.sizeAnimated && std::abs(t.xy) < 1e-9 && std::abs(t.yx) < 1e-9 && t.xx > 0 && t.yy < 0) {
+    // Upright and not mirrored: round the picture's edges (not its size) to the pixel grid, so
+    // sprites that abut in local space (stacked liquid layers) abut on screen without a seam.
+    const Point2 topLeft = t.Apply({left, bottom + h});
+    const Point2 bottomRight = t.Apply({left + w, bottom});
+    const double x0 = std::round(topLeft.x);
+    const double y0 = std::round(topLeft.y);
+    const int rw = std::max(1, static_cast<int>(std::round(bottomRight.x) - x0));
+    const int rh = std::max(1, static_cast<int>(std::round(bottomRight.y) - y0));
+    if (rw <= SpriteCache::MAX_PIXEL_SIZE && rh <= SpriteCache::MAX_PIXEL_SIZE) {
+      const CairoSurface picture = m_sprites.Get(*draw.sprite, rw, rh, draw.color);
+      if (!picture.Ok()) return;
+      const cairo_matrix_t matrix = ToCairo(Affine::Translation(x0, y0));
+      cairo_set_matrix(cr, &matrix);
+      cairo_set_source_surface(cr, picture.Get(), 0, 0);
+      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+      PaintWithAlpha(cr, draw.color.a);
+      return;
+    }
+  }
+  const double pw = w * t.ScaleX();
+  const double ph = h * t.ScaleY();
   const int rw = draw.sizeAnimated ? std::min(BucketSize(pw, 8), SpriteCache::MAX_PIXEL_SIZE) : PixelSize(pw);
   const int rh = draw.sizeAnimated ? std::min(BucketSize(ph, 8), SpriteCache::MAX_PIXEL_SIZE) : PixelSize(ph);
   const CairoSurface picture = m_sprites.Get(*draw.sprite, rw, rh, draw.color);
   if (!picture.Ok()) return;
   // Picture row 0 is the rectangle's top edge, at local y = bottom + h.
-  const Affine m = draw.transform * Affine::Translation(left, bottom + h) * Affine::Scaling(w / rw, -h / rh);
-  SetPictureSource(cr, m, picture.Get());
-  cairo_paint_with_alpha(cr, draw.color.a);
+  const Affine m = t * Affine::Translation(left, bottom + h) * Affine::Scaling(w / rw, -h / rh);
+  SetPictureSource(cr, m, picture.Get(), rw, rh);
+  PaintWithAlpha(cr, draw.color.a);
 }
 
 // [SECTION] lines
@@ -247,16 +310,22 @@ void Painter::Draw(cairo_t* cr, const ParticlesDraw& draw) {
     }
     const double w = particle.size;
     const double h = particle.size / aspect;
-    // Particles grow and shrink over their life: four rungs per doubling keep them few.
-    const int rw = std::min(BucketSize(w * scale, 4), SpriteCache::MAX_PIXEL_SIZE);
+    const double reach = std::max(w, h);  // covers any rotation
+    if (!OnFrame(draw.transform, particle.position.x - reach * 0.5, particle.position.y - reach * 0.5, reach, reach)) {
+      continue;
+    }
+    // Particles grow and shrink over their life. Small ones are rasterised at their whole pixel
+    // size, so they blit without resampling; larger ones share four rungs per doubling.
+    const double pixels = w * scale;
+    const int rw = pixels <= SMALL_PARTICLE ? PixelSize(pixels) : std::min(BucketSize(pixels, 4), SpriteCache::MAX_PIXEL_SIZE);
     const int rh = std::max(1, std::min(static_cast<int>(std::lround(rw / aspect)), SpriteCache::MAX_PIXEL_SIZE));
     const CairoSurface picture = m_sprites.Get(sprite, rw, rh, particle.color);
     if (!picture.Ok()) continue;
     const Affine m = draw.transform * Affine::Translation(particle.position.x, particle.position.y) *
                      Affine::Rotation(particle.rotation) * Affine::Translation(-w * 0.5, h * 0.5) *
                      Affine::Scaling(w / rw, -h / rh);
-    SetPictureSource(cr, m, picture.Get());
-    cairo_paint_with_alpha(cr, particle.color.a);
+    SetPictureSource(cr, m, picture.Get(), rw, rh);
+    PaintWithAlpha(cr, particle.color.a);
   }
 }
 
@@ -265,15 +334,22 @@ void Painter::Draw(cairo_t* cr, const ParticlesDraw& draw) {
 void Painter::Draw(cairo_t* cr, const TextDraw& draw) {
   if (draw.text.empty() || !draw.transform.IsDrawable() || !(draw.style.color.a > 0.0F)) return;
   if (!(draw.width >= 0.0) || !(draw.height >= 0.0)) return;
+  const double left = -draw.pivot.x * draw.width;
+  const double top = (1.0 - draw.pivot.y) * draw.height;
+  // Lines may overflow the box; a margin of two em sizes keeps them from being culled.
+  const double margin = 2.0 * draw.style.size + draw.style.outlineWidth + std::abs(draw.style.shadowOffset.x) +
+                        std::abs(draw.style.shadowOffset.y);
+  if (!OnFrame(draw.transform, left - margin, top - draw.height - margin, draw.width + 2 * margin,
+               draw.height + 2 * margin)) {
+    return;
+  }
   const double scale = std::sqrt(std::abs(draw.transform.Determinant()));
   const TextRenderer::Block block = m_text.Render(draw.text, draw.style, draw.width, draw.height, scale);
   if (!block.surface.Ok()) return;
-  const double left = -draw.pivot.x * draw.width;
-  const double top = (1.0 - draw.pivot.y) * draw.height;
   const Affine m = draw.transform * Affine::Translation(left, top) * Affine::Scaling(1.0 / scale, -1.0 / scale) *
                    Affine::Translation(block.x, block.y);
-  SetPictureSource(cr, m, block.surface.Get());
-  cairo_paint_with_alpha(cr, draw.style.color.a);
+  SetPictureSource(cr, m, block.surface.Get(), block.surface.Width(), block.surface.Height());
+  PaintWithAlpha(cr, draw.style.color.a);
 }
 
 }  // namespace vials

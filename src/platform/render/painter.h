@@ -45,7 +45,12 @@ class Painter {
   SpriteCache m_sprites;
   TextRenderer m_text;
   SpriteRef m_softDisc;
+  // Whether the rectangle (x, y, w, h) of a local space lands on the frame at all.
+  bool OnFrame(const Affine& transform, double x, double y, double w, double h) const;
+
   std::vector<std::size_t> m_order;  // reused from frame to frame
+  int m_frameWidth = 0;              // of the frame being painted
+  int m_frameHeight = 0;
 };
 
 }  // namespace vials

@@ -33,14 +33,24 @@ SpriteRef Sprite::Vector(std::string name, double naturalWidth, double naturalHe
 }
 
 SpriteRef Sprite::FromPngFile(std::string name, const std::string& path) {
-  CairoSurface image = ReadPngFile(path);
+  CairoSurface image;
+  try {
+    image = ReadPngFile(path);
+  } catch (const ImageFileError& error) {
+    throw ImageFileError(path, "cannot load sprite '" + name + "': " + error.what());
+  }
   auto sprite = std::make_shared<Sprite>(Key{}, std::move(name), image.Width(), image.Height());
   sprite->m_image = std::move(image);
   return sprite;
 }
 
 SpriteRef Sprite::FromPngData(std::string name, std::span<const unsigned char> data, const std::string& origin) {
-  CairoSurface image = ReadPngData(data, origin);
+  CairoSurface image;
+  try {
+    image = ReadPngData(data, origin);
+  } catch (const ImageFileError& error) {
+    throw ImageFileError(origin, "cannot load sprite '" + name + "': " + error.what());
+  }
   auto sprite = std::make_shared<Sprite>(Key{}, std::move(name), image.Width(), image.Height());
   sprite->m_image = std::move(image);
   return sprite;

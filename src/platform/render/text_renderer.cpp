@@ -8,6 +8,18 @@
 #include <cstdio>
 #include <memory>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig and Pango keep their font caches for the life of the process and free them with
+// no call at exit, which LeakSanitizer reports as leaks in every program that draws text. This
+// file is linked into exactly those programs.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n"
+         "leak:libpango-1.0.so\n"
+         "leak:libpangoft2-1.0.so\n"
+         "leak:libpangocairo-1.0.so\n";
+}
+#endif
+
 namespace vials {
 
 namespace {
@@ -126,15 +138,10 @@ Placed Layout(PangoContext* context, const std::string& family, std::string_view
   if (wrap) {
     pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_alignment(layout, style.horizontal == TextAlignH::Left     ? PANGO_ALIGN_LEFT
-                                       : style.horizontal == TextAlignH::Center ? PANGO_ALIGN_CENTER
-                                                                                : PANGO_ALIGN_RIGHT);
-  } else {
-    // Each line aligned on its own inside the box.
-    pango_layout_set_alignment(layout, style.horizontal == TextAlignH::Left     ? PANGO_ALIGN_LEFT
-                                       : style.horizontal == TextAlignH::Center ? PANGO_ALIGN_CENTER
-                                                                                : PANGO_ALIGN_RIGHT);
   }
+  pango_layout_set_alignment(layout, style.horizontal == TextAlignH::Left     ? PANGO_ALIGN_LEFT
+                                     : style.horizontal == TextAlignH::Center ? PANGO_ALIGN_CENTER
+                                                                              : PANGO_ALIGN_RIGHT);
   pango_layout_get_pixel_extents(layout, &placed.ink, &placed.logical);
 
   if (!wrap) {
@@ -160,8 +167,10 @@ TextRenderer::Block TextRenderer::Render(std::string_view text, const TextStyle&
   if (text.empty() || !(scale > 0) || !std::isfinite(scale) || !(style.size > 0)) return {};
   const std::string& family = ResolveFamily(style.font.family);
 
-  std::string key(text);
-  key += '\x1F';
+  // The text's length first, so that no text can run into the fields after it.
+  std::string key = std::to_string(text.size());
+  key += ':';
+  key += text;
   key += family;
   key += '|';
   AppendNumber(key, style.font.weight + (style.font.italic ? 0.5 : 0.0));

@@ -1,0 +1,27 @@
+#pragma once
+// GameHost: what the script runner and the window drive — a built scene with the game's
+// targets. The demo scene and the game scenes implement it.
+
+#include <optional>
+#include <string>
+
+#include "platform/math.h"
+
+namespace vials {
+
+class Scene;
+class SceneObject;
+
+class GameHost {
+ public:
+  virtual ~GameHost() = default;
+
+  virtual Scene& GetScene() = 0;
+  // The object a script target names: an alias of this scene ("tube:2", "menu") or a scene
+  // path ("Canvas/MenuButton"); none when it names nothing live.
+  virtual SceneObject* ResolveTarget(const std::string& target);
+  // The current level as level JSON; none in a scene without a level.
+  virtual std::optional<std::string> DumpLevel() { return std::nullopt; }
+};
+
+}  // namespace vials

@@ -1,0 +1,9 @@
+#include "platform/ui/button.h"
+
+namespace vials {
+
+void Button::OnPointerClick(PointerEventData&) {
+  if (IsInteractable()) Clicked.Raise();
+}
+
+}  // namespace vials

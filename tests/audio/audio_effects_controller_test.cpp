@@ -25,8 +25,8 @@ struct SoundLine {
   std::string text;  // "source op clip"
 };
 
-// Frames that advance the audio device with the scene, and the trace's sound lines with the
-// game time they came at.
+// Frames (the runner advances the audio device with the scene), and the trace's sound lines
+// with the game time they came at.
 class AudioTest : public ::testing::Test {
  protected:
   AudioTest() {
@@ -39,12 +39,7 @@ class AudioTest : public ::testing::Test {
   }
   ~AudioTest() override { Trace::SetObserver(nullptr); }
 
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) {
-      runner.Step();
-      AudioDevice::Current().Advance(runner.FrameTime());
-    }
-  }
+  void Frames(int count) { runner.RunFrames(count); }
   void Seconds(double seconds) { Frames(static_cast<int>(std::ceil(seconds * 60.0 - 1e-9))); }
   AudioSource* Source(const std::string& name) {
     SceneObject& object = scene.CreateObject(name);

@@ -16,6 +16,7 @@
 #include "platform/desktop/desktop_session.h"
 #include "platform/input/input_system.h"
 #include "platform/localization.h"
+#include "platform/log.h"
 #include "platform/node.h"
 #include "platform/preferences.h"
 #include "platform/random.h"
@@ -129,6 +130,7 @@ int RunPlay(const Options& options) {
   if (options.demo) {
     host = std::make_unique<DemoScene>();
   } else {
+    if (options.variant == "liquid") Log::Warning("the liquid variant is not in this build yet; showing the balls game");
     host = std::make_unique<BallsScene>();
   }
   const Letterbox& picture = session->Window().Picture();

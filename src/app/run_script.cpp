@@ -14,6 +14,7 @@
 #include "platform/scene_object.h"
 #include "platform/ui/input_field.h"
 #include "platform/localization.h"
+#include "platform/log.h"
 #include "platform/random.h"
 #include "platform/resources.h"
 
@@ -57,6 +58,7 @@ int RunScript(const Options& options) {
   if (options.demo) {
     host = std::make_unique<DemoScene>();
   } else {
+    if (options.variant == "liquid") Log::Warning("the liquid variant is not in this build yet; showing the balls game");
     host = std::make_unique<BallsScene>();
   }
   Scene& scene = host->GetScene();

@@ -126,13 +126,7 @@ int RunPlay(const Options& options) {
 
   // Made after the session, so they go before it: the scene's sources leave the sound device
   // first, and the input system outlives no scene it is installed on.
-  std::unique_ptr<GameHost> host;
-  if (options.demo) {
-    host = std::make_unique<DemoScene>();
-  } else {
-    if (options.variant == "liquid") Log::Warning("the liquid variant is not in this build yet; showing the balls game");
-    host = std::make_unique<BallsScene>();
-  }
+  std::unique_ptr<GameHost> host = MakeGameHost(options);
   const Letterbox& picture = session->Window().Picture();
   InputSystem input(picture.width, picture.height);
   input.SetKind(PointerKind::Mouse);

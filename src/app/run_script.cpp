@@ -54,13 +54,7 @@ int RunScript(const Options& options) {
   const int width = options.width > 0 ? options.width : 1080;
   const int height = options.height > 0 ? options.height : 1920;
 
-  std::unique_ptr<GameHost> host;
-  if (options.demo) {
-    host = std::make_unique<DemoScene>();
-  } else {
-    if (options.variant == "liquid") Log::Warning("the liquid variant is not in this build yet; showing the balls game");
-    host = std::make_unique<BallsScene>();
-  }
+  std::unique_ptr<GameHost> host = MakeGameHost(options);
   Scene& scene = host->GetScene();
   InputSystem input(width, height);
   input.Install(scene);

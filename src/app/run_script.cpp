@@ -14,6 +14,7 @@
 #include "platform/scene_object.h"
 #include "platform/ui/input_field.h"
 #include "platform/localization.h"
+#include "platform/log.h"
 #include "platform/random.h"
 #include "platform/resources.h"
 
@@ -53,12 +54,7 @@ int RunScript(const Options& options) {
   const int width = options.width > 0 ? options.width : 1080;
   const int height = options.height > 0 ? options.height : 1920;
 
-  std::unique_ptr<GameHost> host;
-  if (options.demo) {
-    host = std::make_unique<DemoScene>();
-  } else {
-    host = std::make_unique<BallsScene>();
-  }
+  std::unique_ptr<GameHost> host = MakeGameHost(options);
   Scene& scene = host->GetScene();
   InputSystem input(width, height);
   input.Install(scene);

@@ -3,10 +3,17 @@
 #include <algorithm>
 
 #include "platform/node.h"
+#include "platform/render/camera_component.h"
 
 namespace vials {
 
 Affine Canvas::CanvasToPixels(int frameWidth, int frameHeight) {
+  if (m_renderMode == CanvasRenderMode::WorldSpace) {
+    Camera* camera = Camera::Main(GetScene());
+    if (camera == nullptr) return Affine::Identity();
+    camera->SetPixelSize(frameWidth, frameHeight);
+    return camera->View(frameWidth, frameHeight).WorldToScreenTransform();
+  }
   m_scale = CanvasScale::Fit(frameWidth, frameHeight, REFERENCE_WIDTH, REFERENCE_HEIGHT, m_match);
   Node& node = GetNode();
   RectNode& rect = node.AsRect() != nullptr ? *node.AsRect() : node.MakeRect();

@@ -6,17 +6,23 @@
 //   [SECTION] confirmation     the reset question
 //   [SECTION] congratulations  the level-completed dialog
 //   [SECTION] cracker          one confetti cannon
+//   [SECTION] hints            the pointing hand of level 1, the colour panel of level 2
+//   [SECTION] backgrounds      the backgrounds collection and its grid items
 
 #include "app/balls_interface.h"
 
+#include <algorithm>
+
 #include "app/art/art.h"
 #include "app/confetti_cracker.h"
+#include "app/hint_pointer.h"
 #include "app/ui_kit.h"
 #include "flow/localize_dropdown_view.h"
 #include "flow/localize_toggle_view.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene_object.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/grid_layout_group.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/localized_text.h"
 #include "themes/font_controller.h"
@@ -36,6 +42,7 @@ constexpr Color DANGER_TINT{0.93F, 0.40F, 0.42F, 1.0F};  // reset, close
 constexpr Color CALM_TINT{0.55F, 0.60F, 0.76F, 1.0F};    // cancel
 constexpr Color THEME_TINT{0.52F, 0.46F, 0.88F, 1.0F};   // backgrounds
 constexpr Color ROW_TINT{1.0F, 1.0F, 1.0F, 0.55F};       // the switch rows
+constexpr Color FRAME_TINT{1.0F, 0.80F, 0.26F, 1.0F};    // the current theme's frame
 
 // What every dialog template needs from the art.
 struct DialogArt {
@@ -131,6 +138,9 @@ void BuildMainCanvas(Scene& scene, const SpriteLibrary& sprites, const Interface
   out.addButton->SetTargetGraphic(addFace);
   Image* plus = ui::AddIcon(scene, &add.GetNode(), sprites.Get(art::ICON_ADD), {92, 92});
   out.addButton->SetOnGraphic(plus);
+  // Its advert badge, like the replay button's: authored, never shown.
+  SceneObject& addBadge = ui::Box(scene, "AdsIcon", &add.GetNode(), ui::TOP_RIGHT, {-18, -18}, {56, 56});
+  out.addAdsIcon = ui::AddImage(addBadge, sprites.Get(art::STAR));
 
   if (options.developer) {
     ui::ButtonParts skip = ui::AddButton(scene, "SkipButton", canvas, ui::BOTTOM, {0, 90}, {300, 96},
@@ -142,9 +152,13 @@ void BuildMainCanvas(Scene& scene, const SpriteLibrary& sprites, const Interface
   }
 }
 
-void BuildLayers(Scene& scene, BallsInterface& out) {
-  SceneObject& hints = scene.CreateUiObject("Hints");
+void BuildLayers(Scene& scene, const InterfaceOptions& options, BallsInterface& out) {
+  // A plain node at the world's origin: its children stand where the world puts them.
+  SceneObject& hints = scene.CreateObject("Hints");
+  const float unit = 1.0F / options.hintUnitsPerWorldUnit;
+  hints.GetNode().SetLocalScale({unit, unit, 1.0F});
   out.hintsCanvas = hints.AddComponent<Canvas>();
+  out.hintsCanvas->SetRenderMode(CanvasRenderMode::WorldSpace);
   out.hintsCanvas->SetSortOrder(5);
   hints.SetActive(false);
 
@@ -155,6 +169,11 @@ void BuildLayers(Scene& scene, BallsInterface& out) {
   // A plain fill; it takes the pointer, so nothing behind an open dialog can be tapped.
   out.dialogsShadow = ui::AddImage(shadow, nullptr, ui::SHADE.WithAlpha(0.0F), true);
   dialogs.SetActive(false);
+
+  SceneObject& backgrounds = scene.CreateUiObject("BackgroundsCanvas");
+  out.backgroundsCanvas = backgrounds.AddComponent<Canvas>();
+  out.backgroundsCanvas->SetSortOrder(11);
+  backgrounds.SetActive(false);
 }
 
 // [SECTION] menu
@@ -351,6 +370,172 @@ Template<Component> CrackerTemplate(const SpriteLibrary& sprites) {
   };
 }
 
+
+// [SECTION] hints
+
+// Hint units: one is a unit of the reference canvas; the hint's root is the point it was cloned
+// at (a tube's node: the bottom of the glass, at its centre).
+struct HintArt {
+  SpriteRef hand;
+  SpriteRef handMirrored;
+  SpriteRef bubble;
+  SpriteRef panel;
+  SpriteRef wide;
+  FontAsset font;
+  float tubeClearance;  // from the hint's root to the near side of the tube's glass
+};
+
+// The hand's box, finger up before it is turned; the fingertip is its top edge, a little off the
+// middle (see the hand's drawing).
+constexpr Vector2 HAND_SIZE{132, 178};
+constexpr float HAND_TRAVEL = 18;       // the press, towards the tube
+constexpr float HAND_HEIGHT = 230;      // above the glass's bottom: the middle of a four-ball tube
+constexpr float FINGER_GAP = 14;        // between the fingertip at full travel and the glass
+constexpr float CAPTION_GAP = 18;       // between the caption and the glass
+constexpr Vector2 CAPTION_SIZE{206, 134};
+
+// The tap hint (`side` -1: left of the tube, pointing right) or the pour hint (+1: right of it,
+// pointing left, the hand mirrored): the pressing hand and a caption under it, both kept off the
+// tube; neither takes the pointer, so the tube under the finger can still be tapped.
+Template<Component> PointingHintTemplate(const HintArt& art, const std::string& name, const std::string& key, float side) {
+  return [art, name, key, side](Scene& scene) -> Component* {
+    SceneObject& root = scene.CreateUiObject(name);
+    root.GetNode().AsRect()->SetSizeDelta({0, 0});
+    auto* fonts = root.AddComponent<FontController>();
+    const float towardTube = -side;  // +1: the tube is to the right
+    // The turned hand's fingertip is nearly half its length ahead of its centre; at full travel
+    // it stops FINGER_GAP short of the glass.
+    const float tipAhead = HAND_SIZE.y * 0.46F;
+    const float handX = towardTube * (art.tubeClearance - FINGER_GAP - HAND_TRAVEL - tipAhead);
+
+    SceneObject& hand = ui::Box(scene, "Hand", &root.GetNode(), ui::CENTRE, {handX, HAND_HEIGHT}, HAND_SIZE);
+    hand.GetNode().SetLocalEulerAngles({0, 0, -90.0F * towardTube});
+    Image* picture = ui::AddImage(hand, towardTube > 0 ? art.hand : art.handMirrored);
+    picture->SetPreserveAspect(true);
+    auto* pointer = hand.AddComponent<HintPointer>();
+    pointer->SetDirection({towardTube, 0});
+    pointer->SetTravel(HAND_TRAVEL);
+
+    // Under the hand, centred on it as far as the glass allows.
+    const float nearLimit = art.tubeClearance - CAPTION_GAP - CAPTION_SIZE.x * 0.5F;
+    const float captionX = towardTube * std::min(towardTube * handX, nearLimit);
+    const float captionY = HAND_HEIGHT - HAND_SIZE.x * 0.5F - 20 - CAPTION_SIZE.y * 0.5F;
+    SceneObject& caption = ui::Box(scene, "Caption", &root.GetNode(), ui::CENTRE, {captionX, captionY}, CAPTION_SIZE);
+    ui::AddImage(caption, art.bubble);
+    SceneObject& label = ui::Box(scene, "Text", &caption.GetNode(), ui::CENTRE, {0, 3},
+                                 {CAPTION_SIZE.x - 22, CAPTION_SIZE.y - 16});
+    Text* text = ui::AddText(label, key, ui::DialogStyle(art.font, 28), ui::INK);
+    label.AddComponent<LocalizedText>()->SetKey(key);
+    fonts->Texts().emplace_back(text);
+    return fonts;
+  };
+}
+
+// The colour hint: a panel below the board with the rule of the game and a close button.
+Template<ColorHintController> ColorHintTemplate(const HintArt& art, Vector2 place) {
+  return [art, place](Scene& scene) -> ColorHintController* {
+    SceneObject& root = scene.CreateUiObject("ColorHint");
+    RectNode& rect = *root.GetNode().AsRect();
+    rect.SetSizeDelta({0, 0});
+    rect.SetAnchoredPosition(place);
+    auto* hint = root.AddComponent<ColorHintController>();
+    auto* fonts = root.AddComponent<FontController>();
+
+    const Vector2 size{900, 400};
+    SceneObject& panel = ui::Box(scene, "Panel", &root.GetNode(), ui::CENTRE, {0, 0}, size);
+    // The panel takes the pointer, so a tap beside its button does nothing.
+    ui::AddImage(panel, art.panel, Color::White(), true);
+
+    auto label = [&](const std::string& name, const std::string& key, Vector2 at, Vector2 box, double fontSize,
+                     const Color& color) {
+      SceneObject& object = ui::Box(scene, name, &panel.GetNode(), ui::CENTRE, at, box);
+      Text* text = ui::AddText(object, key, ui::DialogStyle(art.font, fontSize), color);
+      object.AddComponent<LocalizedText>()->SetKey(key);
+      fonts->Texts().emplace_back(text);
+    };
+    label("Title", "hint.color.title", {0, 122}, {760, 70}, 50, ui::INK);
+    label("Text", "hint.color.text", {0, 16}, {820, 130}, 33, ui::INK_SOFT);
+
+    ui::ButtonParts close =
+        ui::AddButton(scene, "CloseButton", &panel.GetNode(), ui::CENTRE, {0, -115}, {360, 110}, art.wide, GO_TINT);
+    Text* closeLabel = ui::AddButtonLabel(scene, close, "hint.color.close", ui::OnColorStyle(art.font, 44));
+    closeLabel->Object().AddComponent<LocalizedText>()->SetKey("hint.color.close");
+    fonts->Texts().emplace_back(closeLabel);
+    hint->SetCloseButton(close.button);
+    return hint;
+  };
+}
+
+// [SECTION] backgrounds
+
+constexpr Vector2 ITEM_CELL{240, 400};
+
+// One grid item: the theme's card, the frame round it when it is current, its lock mark, and the
+// advert badge that is never shown.
+Template<BackgroundItemView> BackgroundItemTemplate(const SpriteLibrary& sprites) {
+  SpriteRef frameSprite = sprites.Get(art::SELECTION_FRAME);
+  SpriteRef lockSprite = sprites.Get(art::ICON_LOCK);
+  SpriteRef starSprite = sprites.Get(art::STAR);
+  return [frameSprite, lockSprite, starSprite](Scene& scene) -> BackgroundItemView* {
+    SceneObject& root = scene.CreateUiObject("Item");
+    root.GetNode().AsRect()->SetSizeDelta(ITEM_CELL);
+    auto* item = root.AddComponent<BackgroundItemView>();
+
+    // Behind the card and larger than it, so only the ring round it shows.
+    SceneObject& frame = ui::Stretch(scene, "Frame", &root.GetNode());
+    frame.GetNode().AsRect()->SetSizeDelta({48, 48});
+    Image* frameImage = ui::AddImage(frame, frameSprite, FRAME_TINT);
+
+    SceneObject& picture = ui::Stretch(scene, "Picture", &root.GetNode());
+    Image* image = ui::AddImage(picture, nullptr, Color::White(), true);
+    auto* button = picture.AddComponent<Button>();
+    button->SetTargetGraphic(image);
+
+    SceneObject& lock = ui::Box(scene, "LockedIcon", &root.GetNode(), {{1, 0}, {0.5F, 0.5F}}, {-46, 50}, {76, 76});
+    Image* lockImage = ui::AddImage(lock, lockSprite);
+    SceneObject& ads = ui::Box(scene, "AdsIcon", &root.GetNode(), {{1, 1}, {0.5F, 0.5F}}, {-40, -40}, {60, 60});
+    Image* adsImage = ui::AddImage(ads, starSprite);
+
+    item->SetButton(button);
+    item->SetImage(image);
+    item->SetSelectionImage(frameImage);
+    item->SetLockedIcon(lockImage);
+    item->SetAdsIcon(adsImage);
+    return item;
+  };
+}
+
+Template<BackgroundsMenuView> BackgroundsMenuTemplate(const DialogArt& art, const SpriteLibrary& sprites) {
+  Template<BackgroundItemView> itemTemplate = BackgroundItemTemplate(sprites);
+  return [art, itemTemplate](Scene& scene) -> BackgroundsMenuView* {
+    const Vector2 size{900, 1640};
+    DialogFrame frame = MakeDialogFrame(scene, "Backgrounds", art, size);
+    auto* menu = frame.root->AddComponent<BackgroundsMenuView>();
+    menu->SetBackgroundImage(frame.panel);
+    menu->SetFontController(frame.fonts);
+    menu->SetItemViewTemplate(itemTemplate);
+    Title(scene, frame, "backgrounds.title", size, art);
+
+    ui::ButtonParts close = ui::AddButton(scene, "CloseButton", &frame.panel->GetNode(), ui::TOP_RIGHT, {-40, -40},
+                                          {120, 120}, art.round, DANGER_TINT);
+    ui::AddIcon(scene, &close.button->GetNode(), art.close, {76, 76});
+    menu->SetCloseButton(close.button);
+
+    // Three columns of cards under the header band.
+    const Vector2 spacing{36, 40};
+    const Vector2 gridSize{ITEM_CELL.x * 3 + spacing.x * 2, ITEM_CELL.y * 3 + spacing.y * 2};
+    SceneObject& gridObject =
+        ui::Box(scene, "Grid", &frame.panel->GetNode(), ui::BOTTOM, {0, 70 + gridSize.y * 0.5F}, gridSize);
+    auto* grid = gridObject.AddComponent<GridLayoutGroup>();
+    grid->SetCellSize(ITEM_CELL);
+    grid->SetSpacing(spacing);
+    grid->SetConstraint(GridConstraint::FixedColumnCount, 3);
+    grid->SetChildAlignment(ChildAlignment::UpperCenter);
+    menu->SetGridLayoutGroup(grid);
+    return menu;
+  };
+}
+
 }  // namespace
 
 const std::vector<Color>& ConfettiPalette() {
@@ -364,7 +549,7 @@ const std::vector<Color>& ConfettiPalette() {
 BallsInterface BuildBallsInterface(Scene& scene, const SpriteLibrary& sprites, const InterfaceOptions& options) {
   BallsInterface out;
   BuildMainCanvas(scene, sprites, options, out);
-  BuildLayers(scene, out);
+  BuildLayers(scene, options, out);
   const DialogArt art{sprites.Get(art::PANEL_DAWN), sprites.Get(art::BUTTON_WIDE), sprites.Get(art::BUTTON_ROUND),
                       sprites.Get(art::ICON_CLOSE), sprites.Get(art::SWITCH_ON),  sprites.Get(art::SWITCH_OFF),
                       sprites.Get(art::STAR),       art::RoundedFont()};
@@ -372,6 +557,13 @@ BallsInterface BuildBallsInterface(Scene& scene, const SpriteLibrary& sprites, c
   out.confirmationTemplate = ConfirmationTemplate(art);
   out.congratulationsTemplate = CongratulationsTemplate(art);
   out.crackerTemplate = CrackerTemplate(sprites);
+  const HintArt hintArt{sprites.Get(art::HAND),        sprites.Get(art::HAND_MIRRORED), sprites.Get(art::HINT_BUBBLE),
+                        sprites.Get(art::PANEL),       sprites.Get(art::BUTTON_WIDE),   art::RoundedFont(),
+                        options.hintTubeClearance};
+  out.tapHintTemplate = PointingHintTemplate(hintArt, "TapHint", "hint.tap", -1.0F);
+  out.pourHintTemplate = PointingHintTemplate(hintArt, "PourHint", "hint.pour", 1.0F);
+  out.colorHintTemplate = ColorHintTemplate(hintArt, options.colorHintPlace);
+  out.backgroundsMenuTemplate = BackgroundsMenuTemplate(art, sprites);
   return out;
 }
 

@@ -1,6 +1,7 @@
 #include "app/balls_scene.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "app/art/art.h"
@@ -38,7 +39,9 @@
 #include "presentation/tube_segment_views.h"
 #include "presentation/tube_views.h"
 #include "services/progress_observer.h"
+#include "services/rewarded_ads_controller.h"
 #include "themes/background_image_controller.h"
+#include "themes/backgrounds_collection_controller.h"
 #include "themes/theme_assets.h"
 #include "themes/theme_controller.h"
 
@@ -57,6 +60,15 @@ using T = BallsTuning;
 
 // Tubes per row by tube count: balanced rows (6 as 3 + 3, 10 as 5 + 5, 11 as 6 + 5, 12 as 6 + 6).
 const std::vector<int> ITEM_ROW_COUNTS = {1, 1, 2, 3, 4, 5, 3, 4, 4, 5, 5, 6, 6, 7, 7};
+
+// A whole number from 0 written alone ("tube:3", "backgrounds.item:0").
+std::optional<std::size_t> ParseIndex(std::string_view text) {
+  std::size_t index = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, error] = std::from_chars(text.data(), end, index);
+  if (text.empty() || error != std::errc() || ptr != end) return std::nullopt;
+  return index;
+}
 
 Template<TubeSegmentViewBase> BallTemplate(const SpriteLibrary& sprites) {
   SpriteRef ball = sprites.Get(art::BALL);
@@ -293,10 +305,15 @@ void BallsScene::Build() {
   m_levelView->SetSelectionView(m_selection);
 
   // the interface and the game flow
-  m_interface = BuildBallsInterface(m_scene, m_sprites,
-                                    {.developer = m_options.developer,
-                                     .applicationVersion = VIALS_APP_VERSION,
-                                     .buildManifest = BuildManifestResource(VIALS_MANIFEST_PATH)});
+  constexpr float hintUnit = T::HINT_UNITS_PER_WORLD_UNIT;
+  m_interface = BuildBallsInterface(
+      m_scene, m_sprites,
+      {.developer = m_options.developer,
+       .hintUnitsPerWorldUnit = hintUnit,
+       .hintTubeClearance = (T::HINT_HORIZONTAL_OFFSET - T::GLASS_WIDTH * 0.5F) * hintUnit,
+       .colorHintPlace = {0, T::COLOR_HINT_Y * hintUnit},
+       .applicationVersion = VIALS_APP_VERSION,
+       .buildManifest = BuildManifestResource(VIALS_MANIFEST_PATH)});
   SceneObject& flowObject = m_scene.CreateObject("Flow");
   m_flow = flowObject.AddComponent<UiController>();
   m_flow->SetMenuTemplate(m_interface.menuTemplate);
@@ -306,6 +323,10 @@ void BallsScene::Build() {
   m_flow->SetDialogsCanvas(m_interface.dialogsCanvas);
   m_flow->SetDialogsBackground(m_interface.dialogsShadow);
   m_flow->SetHintsCanvas(m_interface.hintsCanvas);
+  m_flow->SetTapHintTemplate(m_interface.tapHintTemplate);
+  m_flow->SetPourHintTemplate(m_interface.pourHintTemplate);
+  m_flow->SetColorHintTemplate(m_interface.colorHintTemplate);
+  m_flow->SetHintHorizontalOffset(T::HINT_HORIZONTAL_OFFSET);
   m_flow->SetMenuButton(m_interface.menuButton);
   m_flow->SetReplayButton(m_interface.replayButton);
   m_flow->SetReplayAdsIcon(m_interface.replayAdsIcon);
@@ -322,6 +343,32 @@ void BallsScene::Build() {
   m_flow->SetAHAPFile(ReadHapticText("haptics/tube_filled.ahap"));
   m_flow->SetWaveFormAsset(ReadWaveform("haptics/tube_filled.waveform"));
   explosion->SetVibrationController(m_flow);
+
+  BuildBackgroundsCollection();
+  m_flow->SetBackgroundsCollectionController(m_backgrounds);
+
+  SceneObject& rewards = m_scene.CreateObject("Rewards");
+  m_rewards = rewards.AddComponent<RewardedAdsController>();
+  m_rewards->SetButton(m_interface.addButton);
+  m_rewards->SetModelController(m_modelController);
+  m_rewards->SetLevelController(m_levelController);
+  m_rewards->SetVibrationController(m_flow);
+  m_rewards->SetAdsIcon(m_interface.addAdsIcon);
+}
+
+// One entry per theme, in the themes' order, each with a card of its own background.
+void BallsScene::BuildBackgroundsCollection() {
+  SceneObject& object = m_scene.CreateObject("Backgrounds");
+  m_backgrounds = object.AddComponent<BackgroundsCollectionController>();
+  m_backgrounds->SetBackgroundsMenuTemplate(m_interface.backgroundsMenuTemplate);
+  m_backgrounds->SetCanvas(m_interface.backgroundsCanvas);
+  m_backgrounds->SetThemeController(m_themeController);
+  m_backgrounds->SetMenuController(m_flow);
+  for (const ThemeRef& theme : m_themeController->Themes()) {
+    if (!theme) continue;
+    m_backgrounds->BackgroundObjects().push_back(
+        {art::MakeThemeThumbnail("card_" + theme->Name(), theme->background, theme->image), theme});
+  }
 }
 
 void BallsScene::BuildTheme(SceneObject& background, SceneObject& decoration) {
@@ -363,6 +410,22 @@ SceneObject* BallsScene::ResolveAlias(const std::string& target) const {
     if (target == "menu.background") return objectOf(menu->BackgroundButton());
     return nullptr;
   }
+  if (target == "hint.close") {
+    const SceneObject* hint = m_flow->Hint();
+    const auto* colorHint = hint != nullptr ? hint->GetComponent<ColorHintController>() : nullptr;
+    return colorHint != nullptr ? objectOf(colorHint->CloseButton()) : nullptr;
+  }
+  if (target.starts_with("backgrounds.")) {
+    const BackgroundsMenuView* menu = m_backgrounds->Menu();
+    if (menu == nullptr || !menu->Object().ActiveInHierarchy()) return nullptr;
+    if (target == "backgrounds.close") return objectOf(menu->CloseButton());
+    const std::string_view prefix = "backgrounds.item:";
+    if (!target.starts_with(prefix)) return nullptr;
+    const std::optional<std::size_t> index = ParseIndex(std::string_view(target).substr(prefix.size()));
+    if (!index || *index >= menu->Items().size()) return nullptr;
+    const BackgroundItemView* item = menu->Items()[*index].Get();
+    return item != nullptr ? objectOf(item->Button()) : nullptr;
+  }
   if (target.starts_with("confirm.")) {
     const ConfirmationController* confirmation = m_flow->Confirmation();
     if (confirmation == nullptr) return nullptr;
@@ -375,14 +438,10 @@ SceneObject* BallsScene::ResolveAlias(const std::string& target) const {
 
 SceneObject* BallsScene::ResolveTarget(const std::string& target) {
   if (target.starts_with("tube:")) {
-    int index = -1;
-    const char* begin = target.data() + 5;
-    const char* end = target.data() + target.size();
-    auto [ptr, error] = std::from_chars(begin, end, index);
-    if (error != std::errc() || ptr != end || index < 0) return nullptr;
+    const std::optional<std::size_t> index = ParseIndex(std::string_view(target).substr(5));
     const auto& views = m_levelView->Tubes();
-    if (static_cast<std::size_t>(index) >= views.size()) return nullptr;
-    TubeViewBase* view = views[static_cast<std::size_t>(index)].Get();
+    if (!index || *index >= views.size()) return nullptr;
+    TubeViewBase* view = views[*index].Get();
     if (view == nullptr || !view->Button()) return nullptr;
     return &view->Button()->Object();
   }
@@ -391,5 +450,25 @@ SceneObject* BallsScene::ResolveTarget(const std::string& target) {
 }
 
 std::optional<std::string> BallsScene::DumpLevel() { return WriteLevelJson(m_modelController->Level()); }
+
+std::optional<nlohmann::json> BallsScene::DumpHint() {
+  // Thousandths of a world unit are plenty to tell left from right, and read cleanly.
+  auto point = [](const Node& node) {
+    const Vector3 p = node.WorldPosition();
+    auto round = [](float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; };
+    return nlohmann::json{{"x", round(p.x)}, {"y", round(p.y)}};
+  };
+  nlohmann::json tubes = nlohmann::json::array();
+  for (const auto& view : m_levelView->Tubes()) {
+    if (const TubeViewBase* tube = view.Get(); tube != nullptr && tube->Root()) tubes.push_back(point(tube->Root()->GetNode()));
+  }
+  nlohmann::json hint = nullptr;
+  if (const SceneObject* shown = m_flow->Hint()) {
+    hint = point(shown->GetNode());
+    hint["name"] = shown->Name();
+  }
+  const bool layer = m_interface.hintsCanvas->Object().ActiveSelf();
+  return nlohmann::json{{"hint", hint}, {"layerActive", layer}, {"tubes", tubes}};
+}
 
 }  // namespace vials

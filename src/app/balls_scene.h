@@ -7,7 +7,9 @@
 // Script targets, besides scene paths and "tube:I": "menu", "replay", "add" (the controls),
 // "next" (the congratulations' button), "menu.close", "menu.sound", "menu.vibration",
 // "menu.reset", "menu.background" (the open settings menu), "confirm.cancel", "confirm.done"
-// (the open reset question) and "skip" (the developer's skip button).
+// (the open reset question), "hint.close" (the colour hint's button), "backgrounds.item:K" (the
+// K-th picture of the open backgrounds collection, from 0), "backgrounds.close" and "skip" (the
+// developer's skip button).
 
 #include <memory>
 #include <optional>
@@ -21,6 +23,8 @@
 namespace vials {
 
 class AudioEffectsController;
+class BackgroundsCollectionController;
+class RewardedAdsController;
 class BackgroundMusicController;
 class LevelController;
 class LevelView;
@@ -50,6 +54,11 @@ struct BallsTuning {
   static constexpr float HORIZONTAL_SPACE_MAX = 10.0F;
   static constexpr float VERTICAL_SPACING = 2.2F;
   static constexpr float BOARD_CENTRE_Y = -1.2F;     // room above for the level number and controls
+  // hints: a hint's root stands this far beside its tube's node; one world unit is this many
+  // units of the reference canvas (its height over the camera's); the colour hint below the board
+  static constexpr float HINT_HORIZONTAL_OFFSET = 1.6F;
+  static constexpr float HINT_UNITS_PER_WORLD_UNIT = 1920.0F / (2.0F * CAMERA_SIZE);
+  static constexpr float COLOR_HINT_Y = -6.3F;
 };
 
 class BallsScene : public GameHost {
@@ -61,16 +70,19 @@ class BallsScene : public GameHost {
   // "tube:I": the tap target of the I-th tube view, in model order.
   SceneObject* ResolveTarget(const std::string& target) override;
   std::optional<std::string> DumpLevel() override;
+  std::optional<nlohmann::json> DumpHint() override;
 
   ModelController& Models() { return *m_modelController; }
   LevelView& View() { return *m_levelView; }
   UiController& Flow() { return *m_flow; }
   ThemeController& Themes() { return *m_themeController; }
+  BackgroundsCollectionController& Backgrounds() { return *m_backgrounds; }
   const BallsInterface& Interface() const { return m_interface; }
 
  private:
   void Build();
   void BuildTheme(SceneObject& background, SceneObject& decoration);
+  void BuildBackgroundsCollection();
   SceneObject* ResolveAlias(const std::string& target) const;
 
   BallsSceneOptions m_options;
@@ -85,6 +97,8 @@ class BallsScene : public GameHost {
   TubeSelectionView* m_selection = nullptr;
   ThemeController* m_themeController = nullptr;
   UiController* m_flow = nullptr;
+  BackgroundsCollectionController* m_backgrounds = nullptr;
+  RewardedAdsController* m_rewards = nullptr;
   BallsInterface m_interface;
 };
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/math.h"
 
 namespace vials {
@@ -24,6 +26,9 @@ class GameHost {
   virtual SceneObject* ResolveTarget(const std::string& target);
   // The current level as level JSON; none in a scene without a level.
   virtual std::optional<std::string> DumpLevel() { return std::nullopt; }
+  // The tutorial hint on screen and where it stands among the tubes, for `dump hint`: none in
+  // a scene without hints.
+  virtual std::optional<nlohmann::json> DumpHint() { return std::nullopt; }
 };
 
 // The scene the options ask for: the game (the balls variant; the liquid variant warns and

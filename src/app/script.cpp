@@ -97,8 +97,10 @@ std::vector<ScriptCommand> ParseScript(std::string_view text) {
         command.kind = ScriptCommand::Kind::DumpLevel;
       } else if (rest == "prefs") {
         command.kind = ScriptCommand::Kind::DumpPrefs;
+      } else if (rest == "hint") {
+        command.kind = ScriptCommand::Kind::DumpHint;
       } else {
-        fail("`dump` takes level or prefs, got \"" + rest + "\"");
+        fail("`dump` takes level, prefs or hint, got \"" + rest + "\"");
       }
     } else if (word == "screenshot") {
       if (rest.empty()) fail("`screenshot` needs a file name");

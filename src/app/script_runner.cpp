@@ -125,6 +125,12 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
       Print("prefs-dump", {{"values", values}});
       break;
     }
+    case Kind::DumpHint: {
+      std::optional<nlohmann::json> hint = m_host.DumpHint();
+      if (!hint) throw CommandError("this scene has no hints");
+      Print("hint", *hint);
+      break;
+    }
     case Kind::Screenshot: {
       FrameSurface frame(m_width, m_height);
       if (!m_drawer) m_drawer = std::make_unique<SceneDrawer>();

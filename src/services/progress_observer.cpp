@@ -1,6 +1,7 @@
 #include "services/progress_observer.h"
 
 #include "core/event_bus.h"
+#include "core/event_trace.h"
 #include "services/platform_config.h"
 
 namespace vials {
@@ -17,7 +18,7 @@ ProgressObserver::~ProgressObserver() {
 
 void ProgressObserver::SendReward(AdsRewardType reward, std::shared_ptr<IRewardData> data) {
   AdsRewarEarnedEvent earned(reward, std::move(data));
-  EventBus<AdsRewarEarnedEvent>::Raise(earned);
+  RaiseTraced(earned);
 }
 
 void ProgressObserver::OnRewardRequest(RewardedAdsRequest& request) {

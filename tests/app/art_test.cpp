@@ -42,7 +42,8 @@ TEST(Art, EverySpriteIsRegisteredAndDrawsAtItsNaturalSize) {
   RegisterArt(library);
   const char* names[] = {art::GLASS,        art::GLASS_BACK,  art::BALL,      art::LIQUID,   art::PARTICLE,
                          art::SPARKLE,      art::CONFETTI,    art::PANEL,     art::BUTTON_ROUND,
-                         art::BUTTON_WIDE,  art::ICON_MENU,   art::ICON_REPLAY, art::ICON_ADD, art::HAND};
+                         art::BUTTON_WIDE,  art::ICON_MENU,   art::ICON_REPLAY, art::ICON_ADD, art::HAND,
+                         art::HAND_MIRRORED, art::ICON_LOCK, art::SELECTION_FRAME, art::HINT_BUBBLE};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     const SpriteRef& sprite = library.Get(name);

@@ -19,8 +19,9 @@ TEST(ScriptParse, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
       "type cheat.level 42 and more\n"
       "dump level\n"
       "dump prefs\n"
+      "dump hint\n"
       "screenshot /tmp/a b.png\r\n");
-  ASSERT_EQ(commands.size(), 9U);
+  ASSERT_EQ(commands.size(), 10U);
   EXPECT_EQ(commands[0].kind, Kind::Frames);
   EXPECT_EQ(commands[0].frames, 3);
   EXPECT_EQ(commands[0].line, 2);
@@ -35,8 +36,9 @@ TEST(ScriptParse, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
   EXPECT_EQ(commands[5].text, "42 and more");
   EXPECT_EQ(commands[6].kind, Kind::DumpLevel);
   EXPECT_EQ(commands[7].kind, Kind::DumpPrefs);
-  EXPECT_EQ(commands[8].kind, Kind::Screenshot);
-  EXPECT_EQ(commands[8].text, "/tmp/a b.png");
+  EXPECT_EQ(commands[8].kind, Kind::DumpHint);
+  EXPECT_EQ(commands[9].kind, Kind::Screenshot);
+  EXPECT_EQ(commands[9].text, "/tmp/a b.png");
 }
 
 struct BadLine {
@@ -70,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"wait_trailing", "wait 1s", 1, "`wait` needs"},
                       BadLine{"click_missing", "click", 1, "`click` needs a target"},
                       BadLine{"click_two", "click a b", 1, "takes one target"},
-                      BadLine{"dump_what", "dump tubes", 1, "`dump` takes level or prefs"},
+                      BadLine{"dump_what", "dump tubes", 1, "`dump` takes level, prefs or hint"},
                       BadLine{"screenshot_missing", "screenshot   # none", 1, "needs a file name"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -30,7 +30,11 @@ inline constexpr const char* ICON_MENU = "icon_menu";
 inline constexpr const char* ICON_REPLAY = "icon_replay";
 inline constexpr const char* ICON_ADD = "icon_add";
 inline constexpr const char* HAND = "hand";              // pointing hand of the hints, finger up
+inline constexpr const char* HAND_MIRRORED = "hand_mirrored";  // the same hand mirrored, to point the other way
 inline constexpr const char* ICON_CLOSE = "icon_close";
+inline constexpr const char* ICON_LOCK = "icon_lock";    // padlock on a round dark badge
+inline constexpr const char* SELECTION_FRAME = "selection_frame";  // rounded ring, drawn white to be tinted
+inline constexpr const char* HINT_BUBBLE = "hint_bubble";  // rounded translucent caption plate
 inline constexpr const char* SWITCH_ON = "switch_on";    // the menu's switches, whole pictures
 inline constexpr const char* SWITCH_OFF = "switch_off";
 inline constexpr const char* STAR = "star";              // the congratulations' golden star
@@ -63,6 +67,10 @@ const std::vector<std::string>& PanelNames();
 FontAsset RoundedFont();  // Quicksand bold: dialogs, buttons, hints
 FontAsset ScriptFont();   // Lobster Two: the level number, titles
 FontAsset PlainFont();    // DejaVu Sans: developer panels
+
+// A small picture of a theme for the backgrounds collection: its background with its decorative
+// picture over it, in a rounded card. Named `name`; drawn sharp at any size like the rest.
+SpriteRef MakeThemeThumbnail(const std::string& name, const SpriteRef& background, const SpriteRef& decoration);
 
 }  // namespace art
 

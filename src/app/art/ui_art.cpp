@@ -2,6 +2,7 @@
 // grey so that an image colour tints them.
 
 #include <cmath>
+#include <string>
 
 #include "app/art/art.h"
 #include "app/art/art_paint.h"
@@ -233,7 +234,99 @@ void DrawHand(cairo_t* cr, double w, double h, const Color&) {
   cairo_fill(cr);
 }
 
+// A padlock on a dark round badge: readable over any picture.
+void DrawLockIcon(cairo_t* cr, double w, double h, const Color&) {
+  const double u = std::min(w, h);
+  const double cx = w * 0.5;
+  const double cy = h * 0.5;
+  cairo_arc(cr, cx, cy + u * 0.02, u * 0.47, 0, 2 * PI);
+  SetColor(cr, Hex(0x101030), 0.25);
+  cairo_fill(cr);
+  cairo_arc(cr, cx, cy, u * 0.45, 0, 2 * PI);
+  const Pattern badge(cairo_pattern_create_linear(0, cy - u * 0.45, 0, cy + u * 0.45));
+  AddStop(badge, 0.0, Hex(0x4A4468));
+  AddStop(badge, 1.0, Hex(0x2B2640));
+  cairo_set_source(cr, badge);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, u * 0.04);
+  SetColor(cr, Color::White(), 0.85);
+  cairo_stroke(cr);
+  // shackle, then the body over its feet
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_new_path(cr);
+  cairo_arc(cr, cx, cy - u * 0.06, u * 0.13, PI, 2 * PI);
+  cairo_line_to(cr, cx + u * 0.13, cy + u * 0.02);
+  cairo_move_to(cr, cx - u * 0.13, cy - u * 0.06);
+  cairo_line_to(cr, cx - u * 0.13, cy + u * 0.02);
+  cairo_set_line_width(cr, u * 0.065);
+  SetColor(cr, Color::White());
+  cairo_stroke(cr);
+  RoundedRect(cr, cx - u * 0.2, cy - u * 0.02, u * 0.4, u * 0.3, u * 0.06);
+  const Pattern body(cairo_pattern_create_linear(0, cy - u * 0.02, 0, cy + u * 0.28));
+  AddStop(body, 0.0, Hex(0xFFE08A));
+  AddStop(body, 1.0, Hex(0xF2B134));
+  cairo_set_source(cr, body);
+  cairo_fill(cr);
+  cairo_arc(cr, cx, cy + u * 0.11, u * 0.04, 0, 2 * PI);
+  SetColor(cr, Hex(0x6B4A10));
+  cairo_fill(cr);
+}
+
+// The frame round the current theme's card: a thick ring with a soft halo outside it.
+void DrawSelectionFrame(cairo_t* cr, double w, double h, const Color&) {
+  const double u = std::min(w, h);
+  const double line = u * 0.05;
+  const double inset = line * 1.4;
+  const double r = u * 0.12;
+  for (int i = 3; i >= 1; --i) {
+    RoundedRect(cr, inset, inset, w - 2 * inset, h - 2 * inset, r);
+    cairo_set_line_width(cr, line * (1.0 + i * 0.8));
+    SetColor(cr, Color::White(), 0.12);
+    cairo_stroke(cr);
+  }
+  RoundedRect(cr, inset, inset, w - 2 * inset, h - 2 * inset, r);
+  cairo_set_line_width(cr, line);
+  SetColor(cr, Color::White());
+  cairo_stroke(cr);
+}
+
+// A soft rounded plate behind a hint's caption.
+void DrawHintBubble(cairo_t* cr, double w, double h, const Color&) {
+  const double r = std::min(w, h) * 0.45;
+  const double m = std::min(w, h) * 0.05;
+  RoundedRect(cr, m, m * 1.4, w - 2 * m, h - 2 * m, r);
+  SetColor(cr, Hex(0x101030), 0.18);
+  cairo_fill(cr);
+  RoundedRect(cr, m, m, w - 2 * m, h - 2 * m, r);
+  SetColor(cr, Color::White(), 0.92);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, std::max(1.5, m * 0.5));
+  SetColor(cr, Hex(0xC9C3DC), 0.9);
+  cairo_stroke(cr);
+}
+
 }  // namespace
+
+SpriteRef MakeThemeThumbnail(const std::string& name, const SpriteRef& background, const SpriteRef& decoration) {
+  return Sprite::Vector(name, 270, 480, [background, decoration](cairo_t* cr, double w, double h, const Color&) {
+    const double r = std::min(w, h) * 0.1;
+    const double m = std::min(w, h) * 0.03;  // room for the card's shadow
+    RoundedRect(cr, m, m * 1.6, w - 2 * m, h - 2 * m, r);
+    SetColor(cr, Hex(0x101030), 0.25);
+    cairo_fill(cr);
+    cairo_save(cr);
+    RoundedRect(cr, m, m, w - 2 * m, h - 2 * m, r);
+    cairo_clip(cr);
+    cairo_translate(cr, m, m);
+    if (background) background->Render(cr, w - 2 * m, h - 2 * m, Color::White());
+    if (decoration) decoration->Render(cr, w - 2 * m, h - 2 * m, Color::White());
+    cairo_restore(cr);
+    RoundedRect(cr, m, m, w - 2 * m, h - 2 * m, r);
+    cairo_set_line_width(cr, std::max(1.5, m * 0.6));
+    SetColor(cr, Color::White(), 0.8);
+    cairo_stroke(cr);
+  });
+}
 
 void RegisterUiArt(SpriteLibrary& library) {
   library.Add(Sprite::Vector(PANEL, 900, 1000, DrawPanel));
@@ -243,6 +336,14 @@ void RegisterUiArt(SpriteLibrary& library) {
   library.Add(Sprite::Vector(ICON_REPLAY, 128, 128, DrawReplayIcon));
   library.Add(Sprite::Vector(ICON_ADD, 128, 128, DrawAddIcon));
   library.Add(Sprite::Vector(HAND, 200, 270, DrawHand));
+  library.Add(Sprite::Vector(HAND_MIRRORED, 200, 270, [](cairo_t* cr, double w, double h, const Color& tint) {
+    cairo_translate(cr, w, 0);
+    cairo_scale(cr, -1, 1);
+    DrawHand(cr, w, h, tint);
+  }));
+  library.Add(Sprite::Vector(ICON_LOCK, 128, 128, DrawLockIcon));
+  library.Add(Sprite::Vector(SELECTION_FRAME, 300, 520, DrawSelectionFrame));
+  library.Add(Sprite::Vector(HINT_BUBBLE, 300, 140, DrawHintBubble));
 }
 
 }  // namespace vials::art

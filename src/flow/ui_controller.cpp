@@ -119,10 +119,8 @@ void UiController::StartLevel(bool isRestart) {
   const int tutorials = models != nullptr ? static_cast<int>(models->Tutorials().size()) : 0;
   if (tutorials < levelNumber) return;
   if (levelNumber == 1) {
-    vials::LevelView* view = m_levelView.Get();
-    if (view == nullptr || view->Tubes().empty()) return;
-    TubeViewBase* first = view->Tubes().front().Get();
-    if (first == nullptr || !first->Root()) return;
+    TubeViewBase* first = FirstTube();
+    if (first == nullptr) return;
     first->Selected.Subscribe<&UiController::OnFirstTubeSelected>(this);
     ShowTapInstruction(first->Root()->GetNode());
   } else if (levelNumber == 2) {
@@ -379,10 +377,39 @@ Routine UiController::StartFadeRoutine(float alpha) {
 
 void UiController::ShowTapInstruction(Node& tubeTransform) {
   ShowInstruction(_tapHintTemplate, TubeToHintPosition(tubeTransform, HintPosition::Left));
+  if (_hint) m_hintKind = HintKind::Tap;
 }
 
 void UiController::ShowPourInstruction(Node& tubeTransform) {
   ShowInstruction(_pourHintTemplate, TubeToHintPosition(tubeTransform, HintPosition::Right));
+  if (_hint) m_hintKind = HintKind::Pour;
+}
+
+void UiController::OnBoardRebuilt() {
+  if (!_hint) return;
+  // The old views went with the rebuild, and with them the wait for the first tube's tap.
+  if (m_hintKind == HintKind::Tap) {
+    if (TubeViewBase* first = FirstTube()) {
+      first->Selected.Subscribe<&UiController::OnFirstTubeSelected>(this);
+      ShowTapInstruction(first->Root()->GetNode());
+    }
+  } else if (m_hintKind == HintKind::Pour) {
+    if (TubeViewBase* last = LastTube()) ShowPourInstruction(last->Root()->GetNode());
+  }
+}
+
+TubeViewBase* UiController::FirstTube() const {
+  const vials::LevelView* view = m_levelView.Get();
+  if (view == nullptr || view->Tubes().empty()) return nullptr;
+  TubeViewBase* first = view->Tubes().front().Get();
+  return first != nullptr && first->Root() ? first : nullptr;
+}
+
+TubeViewBase* UiController::LastTube() const {
+  const vials::LevelView* view = m_levelView.Get();
+  if (view == nullptr || view->Tubes().empty()) return nullptr;
+  TubeViewBase* last = view->Tubes().back().Get();
+  return last != nullptr && last->Root() ? last : nullptr;
 }
 
 Vector3 UiController::TubeToHintPosition(const Node& tubeTransform, HintPosition hintPosition) const {
@@ -410,6 +437,7 @@ void UiController::ShowColorInstruction() {
   canvas->Object().SetActive(true);
   ColorHintController* hint = GetScene().Instantiate(_colorHintTemplate, &canvas->GetNode());
   _hint = &hint->Object();
+  m_hintKind = HintKind::Color;
   hint->OnClose = [this] {
     OnButtonPressed();
     DestroyHint();
@@ -418,10 +446,7 @@ void UiController::ShowColorInstruction() {
 
 void UiController::OnFirstTubeSelected(TubeViewBase* tube) {
   if (tube != nullptr) tube->Selected.Unsubscribe<&UiController::OnFirstTubeSelected>(this);
-  vials::LevelView* view = m_levelView.Get();
-  if (view == nullptr || view->Tubes().empty()) return;
-  TubeViewBase* last = view->Tubes().back().Get();
-  if (last != nullptr && last->Root()) ShowPourInstruction(last->Root()->GetNode());
+  if (TubeViewBase* last = LastTube()) ShowPourInstruction(last->Root()->GetNode());
 }
 
 void UiController::DestroyHint() {
@@ -430,6 +455,7 @@ void UiController::DestroyHint() {
   if (Canvas* canvas = _hintsCanvas.Get()) canvas->Object().SetActive(false);
   hint->Destroy();
   _hint = nullptr;
+  m_hintKind = HintKind::None;
 }
 
 // [SECTION] haptics

@@ -128,6 +128,9 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
   void ShowTapInstruction(Node& tubeTransform);
   void ShowPourInstruction(Node& tubeTransform);
   void ShowColorInstruction();
+  // The board was rebuilt in place (an extra tube): a hint beside a tube moves to the new views,
+  // so it never stands over one, and the tap hint waits for the new first tube.
+  void OnBoardRebuilt();
 
   // haptics
   // selection: every selection change, the dialogs' buttons, next and replay
@@ -190,6 +193,8 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
   Vector3 TubeToHintPosition(const Node& tubeTransform, HintPosition hintPosition) const;
   void OnFirstTubeSelected(TubeViewBase* tube);
   void DestroyHint();
+  TubeViewBase* FirstTube() const;
+  TubeViewBase* LastTube() const;
 
   // editor values: templates and canvases
   Template<MenuController> _menuTemplate;
@@ -230,6 +235,8 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
   // run-time state
   std::vector<Ref<SceneObject>> _crackers;  // of the current completion, left one first
   Ref<SceneObject> _hint;
+  enum class HintKind { None, Tap, Pour, Color };
+  HintKind m_hintKind = HintKind::None;  // which hint _hint is
   Ref<MenuController> _menu;
   Ref<ConfirmationController> _confirmation;
   Ref<CongratulationsController> _congratulations;

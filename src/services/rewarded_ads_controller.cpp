@@ -42,7 +42,11 @@ void RewardedAdsController::OnRewardReceived(AdsRewarEarnedEvent& reward) {
 void RewardedAdsController::AddTube() {
   if (vials::ModelController* models = m_modelController.Get()) models->AddEmptyTube();
   if (vials::LevelController* levels = m_levelController.Get()) levels->UpdateLevel();
-  if (UiController* flow = m_vibrationController.Get()) flow->OnButtonPressed();
+  if (UiController* flow = m_vibrationController.Get()) {
+    // A tutorial hint beside a tube follows the rebuilt board.
+    flow->OnBoardRebuilt();
+    flow->OnButtonPressed();
+  }
   if (Toggle* toggle = m_button.Get()) toggle->SetInteractable(false);
 }
 

@@ -368,6 +368,8 @@ Routine UiController::StartFadeRoutine(float alpha) {
     if (Canvas* canvas = _dialogsCanvas.Get()) canvas->Object().SetActive(true);
   }
   if (Image* shadow = _dialogsBkg.Get()) {
+    // The shadow holds the board back while it is shown; fading out, it already lets taps through.
+    shadow->SetRaycastTarget(alpha > 0.0F);
     Routine fade = ImageExtensions::FadeTo(*shadow, alpha, _dialogsAnimation);
     co_await fade;
   }

@@ -26,6 +26,7 @@ namespace {
 
 class DialogTest : public ::testing::Test {
  protected:
+  Localization tables;  // outlives the scene, whose labels follow it
   UiScene ui;
   ScopedMemoryPreferences prefs;
 };
@@ -96,16 +97,20 @@ TEST_F(DialogTest, DialogsWithoutCallbacksOnlyHideTheConfirmation) {
 // [SECTION] level number
 
 TEST_F(DialogTest, SettingTheLevelNumberRendersTheLabelEvenWithTheSameValue) {
-  Localization tables;
   tables.AddTable("en", {{"level.number", "Level {0}"}});
   tables.SelectLocale("en");
-  SceneObject& object = ui.Box("LevelNumber", nullptr, {540, 1800}, {600, 150});
-  Text* label = object.AddComponent<Text>();
-  auto* localized = object.AddComponent<LocalizedText>();
-  localized->SetLocalization(&tables);
-  localized->SetKey("level.number");
-  auto* view = object.AddComponent<LevelNumberView>();
-  view->SetLocalizeEvent(localized);
+  Text* label = nullptr;
+  LevelNumberView* view = nullptr;
+  {
+    auto build = ui.scene.Build();
+    SceneObject& object = ui.Box("LevelNumber", nullptr, {540, 1800}, {600, 150});
+    label = object.AddComponent<Text>();
+    auto* localized = object.AddComponent<LocalizedText>();
+    localized->SetLocalization(&tables);
+    localized->SetKey("level.number");
+    view = object.AddComponent<LevelNumberView>();
+    view->SetLocalizeEvent(localized);
+  }
   view->SetLevelNumber(5);
   EXPECT_EQ(label->GetText(), "Level 5");
   label->SetText("stale");
@@ -197,7 +202,6 @@ TEST_F(DialogTest, TheLanguageListWaitsForTheTablesThenShowsThemAndSelectsTheCho
   std::ofstream(dir / "en.json") << R"({"locale.name": "English"})";
   std::ofstream(dir / "de.json") << R"({"locale.name": "Deutsch"})";
   std::ofstream(dir / "fr.json") << R"({"locale.name": "Français"})";
-  Localization tables;
   SceneObject& object = ui.Box("Dropdown", nullptr, {540, 960}, {400, 100});
   object.AddComponent<Image>();
   Dropdown* dropdown = nullptr;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/analytics_setup.h"
 #include "app/balls_scene.h"
 #include "app/demo_scene.h"
 #include "app/options.h"
@@ -60,6 +61,8 @@ int RunScript(const Options& options) {
     host = std::make_unique<BallsScene>();
   }
   Scene& scene = host->GetScene();
+  // A script never touches the player's data: its analytics go to the trace only.
+  if (!options.demo) AddAnalyticsSetup(scene, /*writeFiles=*/false);
   InputSystem input(width, height);
   input.Install(scene);
   FrameRunner frames(scene, 1.0 / options.fps);

@@ -4,9 +4,11 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,36 @@ class LogLines {
   mutable std::mutex m_mutex;
   std::vector<Line> m_lines;
   Log::Sink m_previous;
+};
+
+// Points XDG_DATA_HOME and HOME (its fallback) at <folder>/data and <folder>/home while it lives.
+class DataFolderScope {
+ public:
+  explicit DataFolderScope(const std::filesystem::path& folder) {
+    Remember("XDG_DATA_HOME", m_xdg);
+    Remember("HOME", m_home);
+    ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    ::setenv("HOME", (folder / "home").c_str(), 1);
+  }
+  ~DataFolderScope() {
+    Restore("XDG_DATA_HOME", m_xdg);
+    Restore("HOME", m_home);
+  }
+  DataFolderScope(const DataFolderScope&) = delete;
+  DataFolderScope& operator=(const DataFolderScope&) = delete;
+
+ private:
+  static void Remember(const char* name, std::optional<std::string>& value) {
+    if (const char* set = std::getenv(name)) value = set;
+  }
+  static void Restore(const char* name, const std::optional<std::string>& value) {
+    if (value) {
+      ::setenv(name, value->c_str(), 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  std::optional<std::string> m_xdg, m_home;
 };
 
 }  // namespace vials::testing

@@ -183,7 +183,13 @@ DependencyCheck& DependencyCheck::operator=(DependencyCheck&& other) noexcept {
 }
 
 void DependencyCheck::Wait() {
-  if (m_worker.joinable()) m_worker.join();
+  if (!m_worker.joinable()) return;
+  // A handler that ends up destroying its own check cannot join itself; the thread ends anyway.
+  if (m_worker.get_id() == std::this_thread::get_id()) {
+    m_worker.detach();
+    return;
+  }
+  m_worker.join();
 }
 
 DependencyCheck AppServicesPlatform::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
@@ -200,7 +206,14 @@ DependencyCheck AppServicesPlatform::CheckAndFixDependenciesAsync(std::function<
       Log::Error("app services: the dependency check failed");
     }
   };
-  return DependencyCheck(std::thread(std::move(work)));
+  try {
+    return DependencyCheck(std::thread(work));
+  } catch (const std::system_error& error) {
+    // No thread to be had: the check is short, so it runs here rather than not at all.
+    Log::Warning(std::string("app services: no worker thread (") + error.what() + "); checking on this thread");
+    work();
+    return {};
+  }
 }
 
 const AppServicesApp& AppServicesPlatform::DefaultInstance() {

@@ -180,7 +180,8 @@ class AppServicesApp {
 
 // A dependency check in flight. Wait blocks until the check and its handler have finished (the
 // worker is joined); it is idempotent and also runs on destruction and before a move-assignment
-// replaces a check, so no worker outlives its handle. Not to be waited on from its own handler.
+// replaces a check, so no worker outlives its handle. Waited on from its own handler, it lets the
+// thread finish on its own instead of joining itself.
 class DependencyCheck {
  public:
   DependencyCheck() = default;

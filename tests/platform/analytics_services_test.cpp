@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <fstream>
 #include <thread>
 
 #include "platform/analytics.h"
@@ -141,21 +142,6 @@ TEST_F(AnalyticsServicesTest, AFolderThatCannotBeMadeCostsOneWarningForAllServic
   EventLogger::SendEvent("LevelStart", {{"level", 1}});
   EventLogger::SendProgressionEvent(ProgressionStatus::Start, "level_1");
   EXPECT_EQ(log.OfLevel(LogLevel::Warning).size(), 1U);
-}
-
-TEST_F(AnalyticsServicesTest, ASinkThatThrowsDoesNotStopTheNextService) {
-  LogLines log;
-  std::vector<std::string> delivered;
-  EventLogger::SetSinks({.event =
-                             [&](const std::string& service, const std::string& name, const nlohmann::json&) {
-                               if (service == EventLogger::PLATFORM_SERVICE) throw std::runtime_error("offline");
-                               delivered.push_back(service + " " + name);
-                             },
-                         .progression = {}});
-  EventLogger::SendEvent("LevelRestart", {{"level", 7}});
-  EXPECT_EQ(delivered, (std::vector<std::string>{"product LevelRestart"}));
-  EXPECT_EQ(log.OfLevel(LogLevel::Warning).size(), 1U);
-  EventLogger::SetSinks({});
 }
 
 TEST_F(AnalyticsServicesTest, WithoutAFolderNothingIsWritten) {

@@ -3,9 +3,9 @@
 #include <memory>
 #include <sstream>
 
-#include "app/analytics_setup.h"
 #include "app/balls_scene.h"
 #include "app/demo_scene.h"
+#include "app/analytics_setup.h"
 #include "app/options.h"
 #include "app/preferences_setup.h"
 #include "app/script.h"

@@ -1,5 +1,10 @@
 #include "app/game_host.h"
 
+#include "app/balls_scene.h"
+#include "app/demo_scene.h"
+#include "app/options.h"
+#include "platform/log.h"
+
 #include "platform/scene.h"
 #include "platform/scene_object.h"
 
@@ -9,6 +14,12 @@ SceneObject* GameHost::ResolveTarget(const std::string& target) {
   SceneObject* object = GetScene().Find(target);
   if (object == nullptr || object->IsDestroyed()) return nullptr;
   return object;
+}
+
+std::unique_ptr<GameHost> MakeGameHost(const Options& options) {
+  if (options.demo) return std::make_unique<DemoScene>();
+  if (options.variant == "liquid") Log::Warning("the liquid variant is not in this build yet; showing the balls game");
+  return std::make_unique<BallsScene>();
 }
 
 }  // namespace vials

@@ -2,6 +2,7 @@
 // GameHost: what the script runner and the window drive — a built scene with the game's
 // targets. The demo scene and the game scenes implement it.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,7 @@ namespace vials {
 
 class Scene;
 class SceneObject;
+struct Options;
 
 class GameHost {
  public:
@@ -23,5 +25,9 @@ class GameHost {
   // The current level as level JSON; none in a scene without a level.
   virtual std::optional<std::string> DumpLevel() { return std::nullopt; }
 };
+
+// The scene the options ask for: the game (the balls variant; the liquid variant warns and
+// falls back to it) or, with --demo, the engine's demo scene.
+std::unique_ptr<GameHost> MakeGameHost(const Options& options);
 
 }  // namespace vials

@@ -10,13 +10,16 @@ namespace {
 const char* const HELP = R"(usage:
   vials [play] [--variant balls|liquid] [--prefs PATH] [--seed N] [--size WxH]
                                   the game in a window
+        [--bench-frames N]        run N frames of level 111 with moves in flight, print the
+                                  frame-time medians, peak memory and start-up time, exit
   vials script FILE|- [--variant ...] [--prefs PATH] [--seed N] [--fps N] [--size WxH]
                                   headless play from a script; one JSON trace line per event
   vials generate N [--seed S] [--count K]
                                   level JSON of generated level N, one line per level
   vials params N [--seed S]       "L F E D Q" of level N
   vials --help                    this text
-every command takes --assets DIR (default: the assets/ folder of the source tree))";
+every command takes --assets DIR (default: the assets/ folder of the source tree);
+play and script take --demo for the engine's own demo scene)";
 
 }  // namespace
 

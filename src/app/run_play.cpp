@@ -1,11 +1,152 @@
 #include <cstdio>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
+#include "app/balls_scene.h"
+#include "app/demo_scene.h"
+#include "app/analytics_setup.h"
 #include "app/options.h"
+#include "app/preferences_setup.h"
+#include "core/level_model.h"
+#include "core/tube_controller.h"
+#include "generation/app_settings.h"
+#include "generation/model_controller.h"
+#include "platform/desktop/desktop_session.h"
+#include "platform/input/input_system.h"
+#include "platform/localization.h"
+#include "platform/log.h"
+#include "platform/node.h"
+#include "platform/preferences.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "platform/scene_object.h"
 
 namespace vials {
 
-int RunPlay(const Options& /*options*/) {
-  std::puts("vials: the game window is not ready yet; vials --help lists the commands.");
+namespace {
+
+// The level the performance targets are set for: many tubes, a long board.
+constexpr int BENCH_LEVEL = 111;
+// A benchmark starts a move this often, so one is nearly always in flight.
+constexpr int BENCH_FRAMES_PER_MOVE = 30;
+
+// The window's input, into the pointer dispatcher. On the desktop the pointer is a mouse: it
+// stays over what it hovers after a release.
+DesktopInput InputFor(InputSystem& input) {
+  DesktopInput sink;
+  sink.press = [&input](Vector2 pixel) { input.PointerPress(pixel); };
+  sink.release = [&input](Vector2 pixel) { input.PointerRelease(pixel); };
+  sink.move = [&input](Vector2 pixel) { input.PointerMove(pixel); };
+  sink.leave = [&input] { input.PointerLeave(); };
+  sink.text = [&input](const std::string& utf8) { input.TypeText(utf8); };
+  sink.backspace = [&input] { input.PressKey(EditKey::Backspace); };
+  sink.enter = [&input] { input.PressKey(EditKey::Enter); };
+  sink.resize = [&input](int width, int height) { input.SetFrameSize(width, height); };
+  return sink;
+}
+
+TubeController* FindTubeController(Scene& scene) {
+  for (Node* root : scene.Roots()) {
+    if (auto* rules = root->Object().GetComponentInChildren<TubeController>()) return rules;
+  }
+  return nullptr;
+}
+
+// The first move the rules allow, as tube indices in model order.
+std::optional<std::pair<int, int>> FirstLegalMove(LevelModel& level, const TubeController& rules) {
+  auto& tubes = level.Tubes();
+  for (std::size_t from = 0; from < tubes.size(); ++from) {
+    for (std::size_t to = 0; to < tubes.size(); ++to) {
+      if (to != from && rules.CanMoveSegment(&tubes[from], &tubes[to])) {
+        return std::pair{static_cast<int>(from), static_cast<int>(to)};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// Benchmark frames with a move in flight: every so often the pointer taps a tube that can give
+// and one that can take, through the same input path as the player's clicks.
+std::function<void(std::int64_t)> BenchMoves(BallsScene& host, InputSystem& input) {
+  return [&host, &input](std::int64_t frame) {
+    if (frame % BENCH_FRAMES_PER_MOVE != 2) return;  // frame 1 lays the board out
+    TubeController* rules = FindTubeController(host.GetScene());
+    const auto move = rules != nullptr ? FirstLegalMove(host.Models().Level(), *rules) : std::nullopt;
+    if (!move) return;
+    for (int tube : {move->first, move->second}) {
+      SceneObject* target = host.ResolveTarget("tube:" + std::to_string(tube));
+      if (target == nullptr) return;
+      const auto centre = HitAreaCentre(host.GetScene(), *target, input.FrameWidth(), input.FrameHeight());
+      if (centre) input.Click(*centre);
+    }
+  };
+}
+
+// Puts the in-memory store back when play ends, however it ends: the preference file closes.
+struct PreferencesClose {
+  ~PreferencesClose() { Preferences::Install(nullptr); }
+};
+
+}  // namespace
+
+int RunPlay(const Options& options) {
+  if (!options.positional.empty()) throw UsageError("play takes no arguments (see vials --help)");
+
+  WindowSettings settings;
+  settings.width = options.width;
+  settings.height = options.height;
+  std::unique_ptr<DesktopSession> session;
+  try {
+    session = std::make_unique<DesktopSession>(settings);
+  } catch (const NoDisplayError& error) {
+    std::fprintf(stderr, "vials: %s; to play without a window, run a script: vials script FILE (see vials --help)\n",
+                 error.what());
+    return 2;
+  }
+
+  if (options.seed) {
+    Random::Seed(*options.seed);
+  } else {
+    Random::SeedFromClock();
+  }
+  Resources::SetRoot(AssetsDir(options));
+  PreferencesClose closePreferences;
+  if (options.benchFrames && !options.prefs) {
+    // A benchmark plays on a store of its own: it never moves a player's progress.
+    InstallPreferences(options, /*useDefaultFile=*/false);
+    AppSettings::SetLevelNumber(BENCH_LEVEL);
+  } else {
+    InstallPreferences(options, /*useDefaultFile=*/true);
+  }
+  Localization::Current().LoadDirectory(Resources::Root() / "locales");
+  Localization::Current().SelectFromSystem();
+
+  // Made after the session, so they go before it: the scene's sources leave the sound device
+  // first, and the input system outlives no scene it is installed on.
+  std::unique_ptr<GameHost> host = MakeGameHost(options);
+  // The player's analytics files; a benchmark run leaves no record.
+  if (!options.demo) AddAnalyticsSetup(host->GetScene(), /*writeFiles=*/!options.benchFrames);
+  const Letterbox& picture = session->Window().Picture();
+  InputSystem input(picture.width, picture.height);
+  input.SetKind(PointerKind::Mouse);
+  input.Install(host->GetScene());
+  session->SetInput(InputFor(input));
+
+  if (options.benchFrames) {
+    if (auto* balls = dynamic_cast<BallsScene*>(host.get())) session->SetFrameHook(BenchMoves(*balls, input));
+    const BenchReport report = session->RunBench(host->GetScene(), *options.benchFrames);
+    std::cout << report.Json() << std::endl;
+  } else {
+    session->Run(host->GetScene());
+  }
+  session->SetInput({});
+  session->SetFrameHook({});
+  host.reset();
+  session.reset();
   return 0;
 }
 

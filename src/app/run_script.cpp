@@ -5,6 +5,7 @@
 
 #include "app/balls_scene.h"
 #include "app/demo_scene.h"
+#include "app/analytics_setup.h"
 #include "app/options.h"
 #include "app/preferences_setup.h"
 #include "app/script.h"
@@ -14,6 +15,7 @@
 #include "platform/scene_object.h"
 #include "platform/ui/input_field.h"
 #include "platform/localization.h"
+#include "platform/log.h"
 #include "platform/random.h"
 #include "platform/resources.h"
 
@@ -53,13 +55,10 @@ int RunScript(const Options& options) {
   const int width = options.width > 0 ? options.width : 1080;
   const int height = options.height > 0 ? options.height : 1920;
 
-  std::unique_ptr<GameHost> host;
-  if (options.demo) {
-    host = std::make_unique<DemoScene>();
-  } else {
-    host = std::make_unique<BallsScene>();
-  }
+  std::unique_ptr<GameHost> host = MakeGameHost(options);
   Scene& scene = host->GetScene();
+  // A script never touches the player's data: its analytics go to the trace only.
+  if (!options.demo) AddAnalyticsSetup(scene, /*writeFiles=*/false);
   InputSystem input(width, height);
   input.Install(scene);
   FrameRunner frames(scene, 1.0 / options.fps);

@@ -16,14 +16,6 @@ namespace {
 
 // [SECTION] hit testing
 
-// The painter's order (see draw_command.h): true when `a` is drawn before `b`.
-float SortZ(float z) { return std::isnan(z) ? 0.0F : z; }
-bool DrawnBefore(const SortKey& a, const SortKey& b) {
-  if (a.layer != b.layer) return a.layer < b.layer;
-  if (SortZ(a.z) != SortZ(b.z)) return SortZ(a.z) > SortZ(b.z);
-  if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-  return a.hierarchyOrder < b.hierarchyOrder;
-}
 
 struct UiContext {
   Affine toPixels;

@@ -34,6 +34,10 @@ struct SortKey {
   std::int64_t hierarchyOrder = 0;  // depth-first position of the node: smaller first
 };
 
+// The painter's order, which the pointer's hit test walks backwards: true when `a` is drawn
+// before `b`. A NaN z sorts as 0, so the order stays strict and weak.
+bool DrawnBefore(const SortKey& a, const SortKey& b);
+
 // The part of the frame a command may touch: a rectangle width × height centred on the local
 // origin of `transform` (a mask's own node; a unit square scaled by the node by default).
 // `bottomCornerRadius` rounds the two corners at local -y, in pixels, so the liquid in a

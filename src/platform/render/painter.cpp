@@ -11,15 +11,6 @@ namespace {
 
 // [SECTION] helpers
 
-// NaN would break the strict weak order the sort relies on; it sorts as 0.
-float SortZ(float z) { return std::isnan(z) ? 0.0F : z; }
-
-bool DrawnBefore(const SortKey& a, const SortKey& b) {
-  if (a.layer != b.layer) return a.layer < b.layer;
-  if (SortZ(a.z) != SortZ(b.z)) return SortZ(a.z) > SortZ(b.z);
-  if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-  return a.hierarchyOrder < b.hierarchyOrder;
-}
 
 cairo_matrix_t ToCairo(const Affine& m) { return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}; }
 
@@ -350,6 +341,17 @@ void Painter::Draw(cairo_t* cr, const TextDraw& draw) {
                    Affine::Translation(block.x, block.y);
   SetPictureSource(cr, m, block.surface.Get(), block.surface.Width(), block.surface.Height());
   PaintWithAlpha(cr, draw.style.color.a);
+}
+
+namespace {
+float SortZ(float z) { return std::isnan(z) ? 0.0F : z; }
+}  // namespace
+
+bool DrawnBefore(const SortKey& a, const SortKey& b) {
+  if (a.layer != b.layer) return a.layer < b.layer;
+  if (SortZ(a.z) != SortZ(b.z)) return SortZ(a.z) > SortZ(b.z);
+  if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+  return a.hierarchyOrder < b.hierarchyOrder;
 }
 
 }  // namespace vials

@@ -145,6 +145,12 @@ void UiController::LevelCompletedImpl() {
   // A second completion (a skip while the dialog is up) replaces the dialog.
   if (CongratulationsController* open = _congratulations.Get()) open->Object().Destroy();
   _congratulations = nullptr;
+  // A win can land under an open menu (the last move still flying when the menu opened): the
+  // congratulations take the dialog layer, or the menu would outlive the shadow and come back
+  // beside the next one.
+  DestroyMenu();
+  if (ConfirmationController* confirmation = _confirmation.Get()) confirmation->Object().Destroy();
+  _confirmation = nullptr;
   Node* parent = DialogsParent();
   if (_congratulationsTemplate && parent != nullptr) {
     CongratulationsController* dialog = GetScene().Instantiate(_congratulationsTemplate, parent);
@@ -252,6 +258,7 @@ const ThemeObject* UiController::CurrentTheme() const {
 void UiController::ShowMenu() {
   OnButtonPressed();
   ShowShadow();
+  DestroyMenu();  // one menu at a time, whoever asks twice
   Node* parent = DialogsParent();
   if (!_menuTemplate || parent == nullptr) return;
   MenuController* menu = GetScene().Instantiate(_menuTemplate, parent);

@@ -148,6 +148,30 @@ TEST(GameFlow, ASecondCompletionReplacesTheDialogAndNextClearsEveryCracker) {
   EXPECT_EQ(AppSettings::LevelNumber(), 4) << "two completions, one next: one level on";
 }
 
+TEST(GameFlow, AWinUnderAnOpenMenuLeavesOneDialogAtATime) {
+  FlowGame game(AtLevel(3));
+  game.frames->RunFrames(2);
+  game.Click("menu");
+  ASSERT_NE(game.Flow().Menu(), nullptr);
+  game.Win();  // the last move's animation ending after the menu opened
+  game.Wait(1.1);
+  ASSERT_NE(game.Flow().Congratulations(), nullptr);
+  EXPECT_EQ(game.Flow().Menu(), nullptr);
+  game.Click("next");
+  game.Wait(0.5);
+  game.Click("menu");
+  game.Flow().ShowMenu();  // asked twice: still one
+  game.frames->Step();
+  std::vector<MenuController*> menus;
+  game.host->GetScene().Find("Dialogs")->GetComponentsInChildren(menus, true);
+  EXPECT_EQ(menus.size(), 1U);
+  game.Click("menu.close");
+  game.frames->Step();
+  menus.clear();
+  game.host->GetScene().Find("Dialogs")->GetComponentsInChildren(menus, true);
+  EXPECT_TRUE(menus.empty());
+}
+
 // A number another program wrote under LevelNumber: the game starts, and never wraps past the end.
 struct StoredLevelCase {
   const char* name;

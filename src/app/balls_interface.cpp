@@ -214,32 +214,33 @@ Template<MenuController> MenuTemplate(const DialogArt& art, const InterfaceOptio
   const std::string version = options.applicationVersion;
   const BuildManifestResource manifest = options.buildManifest;
   return [art, version, manifest](Scene& scene) -> MenuController* {
-    const Vector2 size{860, 1250};
+    const Vector2 size{860, 1010};
     DialogFrame frame = MakeDialogFrame(scene, "Menu", art, size);
     auto* menu = frame.root->AddComponent<MenuController>();
     menu->SetBackground(frame.panel);
     menu->SetFontController(frame.fonts);
     Title(scene, frame, "menu.title", size, art);
 
-    ui::ButtonParts close = ui::AddButton(scene, "CloseButton", &frame.panel->GetNode(), ui::TOP_RIGHT, {-40, -40},
-                                          {120, 120}, art.round, DANGER_TINT);
-    ui::AddIcon(scene, &close.button->GetNode(), art.close, {76, 76});
+    // On the header band's right, clear of the title.
+    ui::ButtonParts close = ui::AddButton(scene, "CloseButton", &frame.panel->GetNode(), ui::TOP_RIGHT, {-88, -88},
+                                          {108, 108}, art.round, DANGER_TINT);
+    ui::AddIcon(scene, &close.button->GetNode(), art.close, {70, 70});
     menu->SetCloseButton(close.button);
 
-    SwitchRow sound = MakeSwitchRow(scene, frame, "SoundToggle", "menu.sound.on", "menu.sound.off", 250, art);
+    SwitchRow sound = MakeSwitchRow(scene, frame, "SoundToggle", "menu.sound.on", "menu.sound.off", 190, art);
     menu->SetSoundToggle(sound.toggle);
     menu->SetSoundToggleView(sound.title);
     SwitchRow vibration =
-        MakeSwitchRow(scene, frame, "VibrationToggle", "menu.vibration.on", "menu.vibration.off", 95, art);
+        MakeSwitchRow(scene, frame, "VibrationToggle", "menu.vibration.on", "menu.vibration.off", 40, art);
     menu->SetVibrationToggle(vibration.toggle);
     menu->SetVibrationToggleView(vibration.title);
 
     menu->SetBackgroundButton(
-        WideButton(scene, frame, "BackgroundButton", "menu.backgrounds", {0, -95}, {620, 135}, THEME_TINT, art));
-    menu->SetResetButton(WideButton(scene, frame, "ResetButton", "menu.reset", {0, -260}, {620, 135}, DANGER_TINT, art));
+        WideButton(scene, frame, "BackgroundButton", "menu.backgrounds", {0, -120}, {620, 130}, THEME_TINT, art));
+    menu->SetResetButton(WideButton(scene, frame, "ResetButton", "menu.reset", {0, -265}, {620, 130}, DANGER_TINT, art));
 
     // The hidden containers: a level number entry and the language list, over the buttons.
-    SceneObject& level = ui::Box(scene, "LevelContainer", &frame.panel->GetNode(), ui::CENTRE, {0, -95}, {660, 140});
+    SceneObject& level = ui::Box(scene, "LevelContainer", &frame.panel->GetNode(), ui::CENTRE, {0, -120}, {660, 140});
     Body(scene, frame, "menu.level", {-170, 0}, {300, 120}, 44, art)->GetNode().SetParent(&level.GetNode(), false);
     SceneObject& fieldObject = ui::Box(scene, "InputField", &level.GetNode(), ui::CENTRE, {160, 0}, {300, 110});
     ui::AddImage(fieldObject, art.wide, Color::White(), true);
@@ -262,7 +263,7 @@ Template<MenuController> MenuTemplate(const DialogArt& art, const InterfaceOptio
     dropdownObject.AddComponent<LocalizeDropdownView>()->SetDropdown(dropdown);
     menu->SetLocaleContainer(&locale);
 
-    SceneObject& versionObject = ui::Box(scene, "Version", &frame.panel->GetNode(), ui::BOTTOM, {0, 95}, {600, 60});
+    SceneObject& versionObject = ui::Box(scene, "Version", &frame.panel->GetNode(), ui::BOTTOM, {0, 72}, {600, 60});
     // Authored text: the version alone, kept when the build manifest cannot be read.
     Text* versionText = ui::AddText(versionObject, version, ui::DialogStyle(art.font, 36), ui::INK_SOFT);
     frame.fonts->Texts().emplace_back(versionText);
@@ -283,7 +284,7 @@ Template<ConfirmationController> ConfirmationTemplate(const DialogArt& art) {
     confirmation->SetBackground(frame.panel);
     confirmation->SetFontController(frame.fonts);
     Title(scene, frame, "confirmation.title", size, art);
-    Body(scene, frame, "confirmation.text", {0, 40}, {680, 300}, 50, art);
+    Body(scene, frame, "confirmation.text", {0, 40}, {680, 300}, 54, art);
     confirmation->SetCancelButton(
         WideButton(scene, frame, "CancelButton", "confirmation.cancel", {-175, -245}, {320, 130}, CALM_TINT, art));
     confirmation->SetDoneButton(
@@ -332,16 +333,18 @@ Template<Component> CrackerTemplate(const SpriteLibrary& sprites) {
     strips->SetSortingOrder(20);
     auto& main = strips->Main();
     main.duration = 0.4F;
-    main.startLifetimeMin = 2.2F;
-    main.startLifetimeMax = 3.2F;
-    main.startSpeedMin = 9.0F;
-    main.startSpeedMax = 16.0F;
+    // A fast shot that the air soon slows: the strips rise past the dialog, spread over the
+    // screen and flutter down slowly (falling speed gravity / drag).
+    main.startLifetimeMin = 3.5F;
+    main.startLifetimeMax = 4.5F;
+    main.startSpeedMin = 18.0F;
+    main.startSpeedMax = 30.0F;
     main.startSizeMin = 0.28F;
     main.startSizeMax = 0.5F;
-    main.gravity = 7.0F;
-    main.drag = 0.9F;
+    main.gravity = 6.0F;
+    main.drag = 1.6F;
     main.endSizeFactor = 0.85F;
-    main.spreadDegrees = 34.0F;
+    main.spreadDegrees = 60.0F;
     main.angularSpeedMax = 9.0F;
     main.randomHue = true;
     main.palette = ConfettiPalette();
@@ -354,15 +357,15 @@ Template<Component> CrackerTemplate(const SpriteLibrary& sprites) {
     stars->SetSortingOrder(21);
     auto& starMain = stars->Main();
     starMain.duration = 0.3F;
-    starMain.startLifetimeMin = 0.8F;
-    starMain.startLifetimeMax = 1.5F;
-    starMain.startSpeedMin = 6.0F;
-    starMain.startSpeedMax = 12.0F;
-    starMain.startSizeMin = 0.2F;
-    starMain.startSizeMax = 0.4F;
-    starMain.gravity = 4.0F;
-    starMain.drag = 1.2F;
-    starMain.spreadDegrees = 40.0F;
+    starMain.startLifetimeMin = 1.0F;
+    starMain.startLifetimeMax = 1.8F;
+    starMain.startSpeedMin = 14.0F;
+    starMain.startSpeedMax = 24.0F;
+    starMain.startSizeMin = 0.25F;
+    starMain.startSizeMax = 0.45F;
+    starMain.gravity = 3.0F;
+    starMain.drag = 2.0F;
+    starMain.spreadDegrees = 50.0F;
     starMain.angularSpeedMax = 3.0F;
     stars->Bursts() = {{0.02F, 16}};
     cracker->Systems().emplace_back(stars);

@@ -7,6 +7,7 @@
 
 #include "app/balls_scene.h"
 #include "app/demo_scene.h"
+#include "app/analytics_setup.h"
 #include "app/options.h"
 #include "app/preferences_setup.h"
 #include "core/level_model.h"
@@ -127,6 +128,8 @@ int RunPlay(const Options& options) {
   // Made after the session, so they go before it: the scene's sources leave the sound device
   // first, and the input system outlives no scene it is installed on.
   std::unique_ptr<GameHost> host = MakeGameHost(options);
+  // The player's analytics files; a benchmark run leaves no record.
+  if (!options.demo) AddAnalyticsSetup(host->GetScene(), /*writeFiles=*/!options.benchFrames);
   const Letterbox& picture = session->Window().Picture();
   InputSystem input(picture.width, picture.height);
   input.SetKind(PointerKind::Mouse);

@@ -5,6 +5,7 @@
 
 #include "app/balls_scene.h"
 #include "app/demo_scene.h"
+#include "app/analytics_setup.h"
 #include "app/options.h"
 #include "app/preferences_setup.h"
 #include "app/script.h"
@@ -56,6 +57,8 @@ int RunScript(const Options& options) {
 
   std::unique_ptr<GameHost> host = MakeGameHost(options);
   Scene& scene = host->GetScene();
+  // A script never touches the player's data: its analytics go to the trace only.
+  if (!options.demo) AddAnalyticsSetup(scene, /*writeFiles=*/false);
   InputSystem input(width, height);
   input.Install(scene);
   FrameRunner frames(scene, 1.0 / options.fps);

@@ -30,7 +30,7 @@ inline constexpr Anchor TOP_RIGHT{{1.0F, 1.0F}, {0.5F, 0.5F}};
 // the game's colours for the interface
 inline constexpr Color INK{0.20F, 0.18F, 0.30F, 1.0F};        // dialog text
 inline constexpr Color INK_SOFT{0.42F, 0.40F, 0.52F, 1.0F};   // secondary text
-inline constexpr Color SHADE{0.06F, 0.05F, 0.14F, 1.0F};      // the shadow behind dialogs
+inline constexpr Color SHADE{0.12F, 0.06F, 0.26F, 1.0F};      // the shadow behind dialogs: a deep violet
 
 // A UI object at `position` from the anchor point, `size` across.
 SceneObject& Box(Scene& scene, const std::string& name, Node* parent, Anchor anchor, Vector2 position, Vector2 size);

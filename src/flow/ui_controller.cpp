@@ -143,6 +143,12 @@ void UiController::LevelCompletedImpl() {
   // A second completion (a skip while the dialog is up) replaces the dialog.
   if (CongratulationsController* open = _congratulations.Get()) open->Object().Destroy();
   _congratulations = nullptr;
+  // A win can land under an open menu (the last move still flying when the menu opened): the
+  // congratulations take the dialog layer, or the menu would outlive the shadow and come back
+  // beside the next one.
+  DestroyMenu();
+  if (ConfirmationController* confirmation = _confirmation.Get()) confirmation->Object().Destroy();
+  _confirmation = nullptr;
   Node* parent = DialogsParent();
   if (_congratulationsTemplate && parent != nullptr) {
     CongratulationsController* dialog = GetScene().Instantiate(_congratulationsTemplate, parent);
@@ -250,6 +256,7 @@ const ThemeObject* UiController::CurrentTheme() const {
 void UiController::ShowMenu() {
   OnButtonPressed();
   ShowShadow();
+  DestroyMenu();  // one menu at a time, whoever asks twice
   Node* parent = DialogsParent();
   if (!_menuTemplate || parent == nullptr) return;
   MenuController* menu = GetScene().Instantiate(_menuTemplate, parent);
@@ -366,6 +373,8 @@ Routine UiController::StartFadeRoutine(float alpha) {
     if (Canvas* canvas = _dialogsCanvas.Get()) canvas->Object().SetActive(true);
   }
   if (Image* shadow = _dialogsBkg.Get()) {
+    // The shadow holds the board back while it is shown; fading out, it already lets taps through.
+    shadow->SetRaycastTarget(alpha > 0.0F);
     Routine fade = ImageExtensions::FadeTo(*shadow, alpha, _dialogsAnimation);
     co_await fade;
   }

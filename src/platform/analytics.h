@@ -5,8 +5,8 @@
 // game-progression service. Results are ignored: reporting never fails visibly.
 //
 // Each delivery is offered to the trace: "analytics" lines (service, name, params) and
-// "progression" lines (status, name). Sinks for the real services are installed at start-up;
-// with none installed, the trace is the only destination (tests and scripts).
+// "progression" lines (status, name). AnalyticsServices::Install (analytics_services.h) routes
+// the deliveries to the services; with none installed, the trace is the only destination.
 
 #include <functional>
 #include <string>

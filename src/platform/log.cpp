@@ -1,10 +1,18 @@
 #include "platform/log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace vials {
 
 namespace {
+// Lines may come from a worker thread (the app-services check); one line at a time, and a sink
+// may itself log (recursive).
+std::recursive_mutex& SinkMutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
+
 Log::Sink& CurrentSink() {
   static Log::Sink sink;
   return sink;
@@ -21,12 +29,14 @@ const char* Prefix(LogLevel level) {
 }  // namespace
 
 Log::Sink Log::SetSink(Sink sink) {
+  const std::lock_guard lock(SinkMutex());
   Sink previous = std::move(CurrentSink());
   CurrentSink() = std::move(sink);
   return previous;
 }
 
 void Log::Write(LogLevel level, const std::string& message) {
+  const std::lock_guard lock(SinkMutex());
   if (const Sink& sink = CurrentSink()) {
     sink(level, message);
     return;

@@ -1,6 +1,7 @@
 #pragma once
 // The platform log: one line per message. By default lines go to standard error as
-// "vials: warning: ..."; a test or the script runner installs a sink of its own.
+// "vials: warning: ..."; a test or the script runner installs a sink of its own. Safe to call
+// from any thread: lines are written one at a time.
 
 #include <functional>
 #include <string>

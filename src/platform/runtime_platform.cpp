@@ -1,6 +1,8 @@
 #include "platform/runtime_platform.h"
 
 #include <array>
+#include <cstdlib>
+#include <string_view>
 #include <utility>
 
 namespace vials {
@@ -31,6 +33,11 @@ constexpr RuntimePlatform BUILD_PLATFORM =
     RuntimePlatform::LinuxDesktop;
 #endif
 
+std::optional<bool>& EditorOverride() {
+  static std::optional<bool> inEditor;
+  return inEditor;
+}
+
 }  // namespace
 
 std::string_view RuntimePlatformName(RuntimePlatform platform) {
@@ -50,5 +57,13 @@ std::optional<RuntimePlatform> ParseRuntimePlatform(std::string_view name) {
 RuntimePlatform CurrentRuntimePlatform() { return Override().value_or(BUILD_PLATFORM); }
 
 void OverrideRuntimePlatform(std::optional<RuntimePlatform> platform) { Override() = platform; }
+
+bool RunningInEditor() {
+  if (EditorOverride()) return *EditorOverride();
+  const char* value = std::getenv(EDITOR_VARIABLE);
+  return value != nullptr && std::string_view(value) == "1";
+}
+
+void OverrideRunningInEditor(std::optional<bool> inEditor) { EditorOverride() = inEditor; }
 
 }  // namespace vials

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include "platform/data_folder.h"
 #include "platform/log.h"
 
 namespace vials {
@@ -285,15 +286,8 @@ PreferenceFile OpenPreferenceFile(const std::filesystem::path& path) {
 }
 
 std::filesystem::path DefaultPreferencePath() {
-  const std::filesystem::path name = std::filesystem::path("vials") / "prefs.sqlite3";
-  // XDG: a relative value is to be ignored.
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/') {
-    return std::filesystem::path(data) / name;
-  }
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
-    return std::filesystem::path(home) / ".local" / "share" / name;
-  }
-  return {};
+  const std::filesystem::path folder = UserDataFolder();
+  return folder.empty() ? folder : folder / "prefs.sqlite3";
 }
 
 }  // namespace vials

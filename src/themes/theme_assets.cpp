@@ -67,14 +67,16 @@ ThemeRef ThemeAssets::Parse(const std::string& name, const std::string& text, co
 ThemeList ThemeAssets::Load(const SpriteLibrary& sprites, const ThemeRef& fallback) {
   ThemeList list;
   nlohmann::json index;
+  bool reported = false;
   try {
     index = nlohmann::json::parse(Resources::ReadText(LIST_RESOURCE), nullptr, false);
   } catch (const ResourceError& error) {
     Log::Error(std::string("themes: ") + error.what() + "; playing with the built-in theme only");
+    reported = true;
   }
   const auto names = index.is_object() ? index.find("themes") : index.end();
   if (!index.is_object() || names == index.end() || !names->is_array()) {
-    if (!index.is_discarded() && !index.is_null()) {
+    if (!reported) {
       Log::Error(std::string("themes: ") + LIST_RESOURCE + " lists no themes; playing with the built-in theme only");
     }
     list.themes.push_back(fallback);

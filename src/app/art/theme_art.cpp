@@ -51,7 +51,7 @@ void DrawPanelWith(cairo_t* cr, double w, double h, const PanelColors& colors) {
   RoundedRect(cr, x, y, pw, ph, r);
   cairo_clip(cr);
   const double bandHeight = std::min(ph * 0.16, pw * 0.2);
-  cairo_rectangle(cr, x, y, pw, bandHeight);
+  cairo_rectangle(cr, x, y, pw, bandHeight + 2.0);  // overlaps the scallops: no seam between them
   const Pattern band(cairo_pattern_create_linear(0, y, 0, y + bandHeight));
   AddStop(band, 0.0, Lighter(colors.band, 0.15));
   AddStop(band, 1.0, colors.band);
@@ -144,9 +144,10 @@ void DrawLeaves(cairo_t* cr, double w, double h, const Color&) {
   struct Sprig {
     double x, y, angle, length;
   };
+  // Short at the top, where the controls stand; longer down the sides, clear of them.
   const Sprig sprigs[] = {
-      {0.0, 0.0, 0.55, 0.30}, {0.0, 0.05, 0.2, 0.22},  {0.06, 0.0, 1.05, 0.24}, {1.0, 0.0, PI - 0.55, 0.30},
-      {1.0, 0.05, PI - 0.2, 0.22}, {0.94, 0.0, PI - 1.05, 0.24}, {0.0, 1.0, -0.5, 0.2}, {1.0, 1.0, PI + 0.5, 0.2},
+      {0.0, 0.0, 0.45, 0.16}, {0.0, 0.16, 0.25, 0.20}, {0.0, 0.24, -0.1, 0.14}, {1.0, 0.0, PI - 0.45, 0.16},
+      {1.0, 0.16, PI - 0.25, 0.20}, {1.0, 0.24, PI + 0.1, 0.14}, {0.0, 1.0, -0.5, 0.2}, {1.0, 1.0, PI + 0.5, 0.2},
   };
   int n = 0;
   for (const Sprig& sprig : sprigs) {
@@ -200,7 +201,8 @@ void DrawHangingStars(cairo_t* cr, double w, double h, const Color&) {
   struct Hanging {
     double x, length, size;
   };
-  const Hanging stars[] = {{0.07, 0.10, 0.05}, {0.17, 0.05, 0.035}, {0.83, 0.06, 0.035}, {0.93, 0.12, 0.05}};
+  // Between the corner controls and the level number.
+  const Hanging stars[] = {{0.245, 0.085, 0.04}, {0.315, 0.045, 0.028}, {0.685, 0.05, 0.028}, {0.755, 0.095, 0.04}};
   for (const Hanging& star : stars) {
     const double x = star.x * w;
     const double y = star.length * h;

@@ -1,0 +1,14 @@
+#pragma once
+// InitProgressionAnalytics: initialises the game-progression analytics service when it is created,
+// so that progressions sent from the first frame on are recorded.
+
+#include "platform/component.h"
+
+namespace vials {
+
+class InitProgressionAnalytics : public Component {
+ protected:
+  void Awake() override;
+};
+
+}  // namespace vials

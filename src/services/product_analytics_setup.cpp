@@ -1,0 +1,18 @@
+#include "services/product_analytics_setup.h"
+
+#include "platform/analytics_services.h"
+#include "platform/runtime_platform.h"
+#include "services/platform_config.h"
+
+namespace vials {
+
+void ProductAnalyticsSetup::Start() {
+  if (RunningInEditor()) return;
+  const PlatformConfig config = ProjectConfig::Get();
+  ProductAnalytics& product = AnalyticsServices::Current().Product();
+  product.SetLogging(true);
+  product.SetTrackSessionEvents(true);
+  product.Initialize(config.ProductAnalyticsApiKey());
+}
+
+}  // namespace vials

@@ -228,12 +228,18 @@ TEST(GameFlow, TheMenuReadsTheStoredSwitchesAndStoresEachChangeAtOnce) {
   EXPECT_EQ(game.Count("sound", {{"op", "stop"}, {"source", "music"}}), 1U);
 }
 
-TEST(GameFlow, TheBackgroundButtonWithoutACollectionBringsTheMenuBack) {
+TEST(GameFlow, TheBackgroundButtonOpensTheCollectionOverTheShadowAndItsCloseBringsTheMenuBack) {
   FlowGame game;
   game.frames->RunFrames(2);
   game.Click("menu");
   const int first = game.Flow().Menu()->Object().Id();
   game.Click("menu.background");
+  EXPECT_EQ(game.Flow().Menu(), nullptr);
+  EXPECT_TRUE(game.Has("backgrounds.close"));
+  game.Wait(0.5);
+  EXPECT_TRUE(DialogsShown(game)) << "the shadow stays behind the collection";
+  game.Click("backgrounds.close");
+  EXPECT_FALSE(game.Has("backgrounds.close"));
   ASSERT_NE(game.Flow().Menu(), nullptr);
   EXPECT_NE(game.Flow().Menu()->Object().Id(), first);
   game.Click("menu.close");

@@ -395,6 +395,8 @@ void UiController::ShowPourInstruction(Node& tubeTransform) {
 }
 
 void UiController::OnBoardRebuilt() {
+  // The model took every move at once; only the animations, and the check at their end, were cut.
+  if (vials::TubeController* tubes = m_tubeController.Get()) tubes->CheckAllTubesFilled();
   if (!_hint) return;
   // The old views went with the rebuild, and with them the wait for the first tube's tap.
   if (m_hintKind == HintKind::Tap) {

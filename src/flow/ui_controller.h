@@ -128,8 +128,9 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
   void ShowTapInstruction(Node& tubeTransform);
   void ShowPourInstruction(Node& tubeTransform);
   void ShowColorInstruction();
-  // The board was rebuilt in place (an extra tube): a hint beside a tube moves to the new views,
-  // so it never stands over one, and the tap hint waits for the new first tube.
+  // The board was rebuilt in place (an extra tube). Moves in flight ended with the old views, so
+  // a win one of them was about to announce is checked here; a hint beside a tube moves to the
+  // new views, so it never stands over one, and the tap hint waits for the new first tube.
   void OnBoardRebuilt();
 
   // haptics

@@ -43,7 +43,7 @@ void RewardedAdsController::AddTube() {
   if (vials::ModelController* models = m_modelController.Get()) models->AddEmptyTube();
   if (vials::LevelController* levels = m_levelController.Get()) levels->UpdateLevel();
   if (UiController* flow = m_vibrationController.Get()) {
-    // A tutorial hint beside a tube follows the rebuilt board.
+    // The flow catches up with the rebuilt board: a win cut short, a hint beside a tube.
     flow->OnBoardRebuilt();
     flow->OnButtonPressed();
   }

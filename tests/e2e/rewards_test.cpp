@@ -81,6 +81,19 @@ TEST(AddTubeReward, OneTapAddsOneEmptyTubeUntilTheLevelIsRestarted) {
   EXPECT_EQ(selections, 1);
 }
 
+TEST(AddTubeReward, TakenWhileTheWinningMoveIsInFlightTheLevelIsStillWon) {
+  const std::string prefs = PrefsAtLevel(TempDir("add"), 1);
+  // Level 1 is won by its one move; the extra tube comes while the ball is in the air.
+  const RunResult run = Play(prefs, "frames 3\nclick tube:0\nclick tube:1\nclick add\nwait 2.5\nclick next\nframes 2\n");
+  EXPECT_EQ(BusCount(run, "AdsRewarEarnedEvent", 0), 1);
+  int completed = 0;
+  for (const auto& line : OfKind(run, "progression")) completed += line.value("status", "") == "Complete" ? 1 : 0;
+  EXPECT_EQ(completed, 1);
+  int stored = 0;
+  for (const auto& line : PrefWrites(run, "LevelNumber")) stored += line["value"] == 2 ? 1 : 0;
+  EXPECT_EQ(stored, 1);
+}
+
 TEST(BackgroundsCollection, ALockedThemeIsUnlockedStoredAndAppliedInOneTapAndStaysAfterARestart) {
   const std::string prefs = PrefsAtLevel(TempDir("themes"), 3);
   // Entry 3 is the fourth theme, Night, locked on a first run.

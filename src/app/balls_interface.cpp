@@ -395,7 +395,7 @@ constexpr float HAND_TRAVEL = 18;       // the press, towards the tube
 constexpr float HAND_HEIGHT = 230;      // above the glass's bottom: the middle of a four-ball tube
 constexpr float FINGER_GAP = 14;        // between the fingertip at full travel and the glass
 constexpr float CAPTION_GAP = 18;       // between the caption and the glass
-constexpr Vector2 CAPTION_SIZE{206, 134};
+constexpr Vector2 CAPTION_SIZE{206, 160};  // four short lines: the longest captions need them
 
 // The tap hint (`side` -1: left of the tube, pointing right) or the pour hint (+1: right of it,
 // pointing left, the hand mirrored): the pressing hand and a caption under it, both kept off the
@@ -426,8 +426,8 @@ Template<Component> PointingHintTemplate(const HintArt& art, const std::string& 
     SceneObject& caption = ui::Box(scene, "Caption", &root.GetNode(), ui::CENTRE, {captionX, captionY}, CAPTION_SIZE);
     ui::AddImage(caption, art.bubble);
     SceneObject& label = ui::Box(scene, "Text", &caption.GetNode(), ui::CENTRE, {0, 3},
-                                 {CAPTION_SIZE.x - 22, CAPTION_SIZE.y - 16});
-    Text* text = ui::AddText(label, key, ui::DialogStyle(art.font, 28), ui::INK);
+                                 {CAPTION_SIZE.x - 34, CAPTION_SIZE.y - 20});
+    Text* text = ui::AddText(label, key, ui::DialogStyle(art.font, 27), ui::INK);
     label.AddComponent<LocalizedText>()->SetKey(key);
     fonts->Texts().emplace_back(text);
     return fonts;

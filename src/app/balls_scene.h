@@ -2,7 +2,8 @@
 // The balls game scene, built in code: the editor's part of the game. It makes the camera, the
 // themed background, the board (model and tube controllers, level controller and view, layout,
 // selection, ball animations, burst), the sound sources, the interface (level number, controls,
-// dialogs, confetti) and the game flow controller that runs it all.
+// dialogs, confetti, tutorial hints), the backgrounds collection with one card per theme, the
+// add-tube reward toggle, and the game flow controller that runs it all.
 //
 // Script targets, besides scene paths and "tube:I": "menu", "replay", "add" (the controls),
 // "next" (the congratulations' button), "menu.close", "menu.sound", "menu.vibration",

@@ -4,19 +4,9 @@
 
 #include "app/render_output.h"
 #include "e2e/run_vials.h"
-#include "platform/sqlite_preference_store.h"
 
 namespace vials::test {
 namespace {
-
-std::string PrefsAtLevel(const std::string& dir, int level) {
-  const std::string path = dir + "/prefs.sqlite3";
-  std::string problem;
-  auto store = SqlitePreferenceStore::Open(path, problem);
-  EXPECT_TRUE(store) << problem;
-  if (store) store->SetInt("LevelNumber", level);
-  return path;
-}
 
 RunResult Play(const std::string& prefs, const std::string& script) {
   RunResult run = RunVials("script - --seed 9 --prefs " + prefs, script);

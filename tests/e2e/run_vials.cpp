@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/sqlite_preference_store.h"
+
 namespace vials::test {
 
 RunResult RunVials(const std::string& arguments, const std::string& input, const std::string& workingDir) {
@@ -58,6 +60,15 @@ std::string TempDir(const std::string& name) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
+}
+
+std::string PrefsAtLevel(const std::string& dir, int level) {
+  const std::string path = dir + "/prefs.sqlite3";
+  std::string problem;
+  auto store = SqlitePreferenceStore::Open(path, problem);
+  EXPECT_TRUE(store) << problem;
+  if (store) store->SetInt("LevelNumber", level);
+  return path;
 }
 
 }  // namespace vials::test

@@ -22,6 +22,9 @@ RunResult RunVials(const std::string& arguments, const std::string& input = {}, 
 // Lines of `kind`.
 std::vector<nlohmann::json> OfKind(const RunResult& result, const std::string& kind);
 
+// A preference file in `dir` that starts the game at `level`; returns its path.
+std::string PrefsAtLevel(const std::string& dir, int level);
+
 // A fresh temporary folder for one test.
 std::string TempDir(const std::string& name);
 

@@ -4,20 +4,9 @@
 
 #include "e2e/level_solver.h"
 #include "e2e/run_vials.h"
-#include "platform/sqlite_preference_store.h"
 
 namespace vials::test {
 namespace {
-
-// A preference file that starts the game at `level`.
-std::string PrefsAtLevel(const std::string& dir, int level) {
-  const std::string path = dir + "/prefs.sqlite3";
-  std::string problem;
-  auto store = SqlitePreferenceStore::Open(path, problem);
-  EXPECT_TRUE(store) << problem;
-  if (store) store->SetInt("LevelNumber", level);
-  return path;
-}
 
 nlohmann::json DumpedLevel(const RunResult& run) {
   const auto levels = OfKind(run, "level");

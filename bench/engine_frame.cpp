@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace vials {
 namespace {

@@ -11,11 +11,11 @@
 #include "core/event_trace.h"
 #include "flow/ui_controller.h"
 #include "platform/headless/frame_runner.h"
-#include "platform/localization.h"
-#include "platform/preferences.h"
+#include "platform/services/localization.h"
+#include "platform/services/preferences.h"
 #include "platform/render/frame_surface.h"
 #include "platform/render/scene_drawer.h"
-#include "platform/resources.h"
+#include "platform/services/resources.h"
 
 namespace vials {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "generation/level_assets.h"
 #include "generation/model_controller.h"
-#include "platform/random.h"
-#include "platform/resources.h"
+#include "platform/base/random.h"
+#include "platform/services/resources.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "app/art/art.h"
 #include "app/art/art_paint.h"
 #include "app/art/art_preview.h"
-#include "platform/random.h"
+#include "platform/base/random.h"
 #include "platform/render/camera.h"
 #include "platform/render/painter.h"
 

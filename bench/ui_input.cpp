@@ -13,7 +13,7 @@
 #include "platform/input/input_system.h"
 #include "platform/render/camera_component.h"
 #include "platform/render/scene_drawer.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/grid_layout_group.h"

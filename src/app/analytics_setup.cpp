@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "platform/analytics_services.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/services/analytics_services.h"
+#include "platform/base/log.h"
+#include "platform/scene/scene.h"
 #include "services/app_services_setup.h"
 #include "services/attribution_setup.h"
 #include "services/init_progression_analytics.h"

@@ -20,7 +20,7 @@
 #include "flow/localize_dropdown_view.h"
 #include "flow/localize_toggle_view.h"
 #include "platform/render/particle_system.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/input_field.h"

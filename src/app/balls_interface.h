@@ -20,7 +20,7 @@
 #include "flow/menu_controller.h"
 #include "flow/skip_level.h"
 #include "platform/render/sprite_library.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"

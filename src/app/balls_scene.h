@@ -19,7 +19,7 @@
 #include "app/balls_interface.h"
 #include "app/game_host.h"
 #include "platform/render/sprite_library.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace vials {
 

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/scene/component.h"
+#include "platform/base/ref.h"
 #include "platform/render/particle_system.h"
 
 namespace vials {

@@ -2,12 +2,12 @@
 
 #include "app/art/art.h"
 #include "platform/input/capsule_collider.h"
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/render/camera_component.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 namespace vials {
 

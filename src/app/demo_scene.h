@@ -6,7 +6,7 @@
 
 #include "app/game_host.h"
 #include "platform/render/sprite_library.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace vials {
 

@@ -3,10 +3,10 @@
 #include "app/balls_scene.h"
 #include "app/demo_scene.h"
 #include "app/options.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 
-#include "platform/scene.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
 
 namespace vials {
 

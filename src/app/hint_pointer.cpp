@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/node.h"
-#include "platform/time.h"
+#include "platform/scene/node.h"
+#include "platform/scene/time.h"
 
 namespace vials {
 

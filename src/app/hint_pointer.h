@@ -4,8 +4,8 @@
 // end, like a finger tapping. It only ever moves along its direction from the rest place, so a
 // hand placed clear of a tube (with the travel allowed for) never covers it.
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/scene/component.h"
+#include "platform/base/math.h"
 
 namespace vials {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "platform/log.h"
-#include "platform/preferences.h"
-#include "platform/sqlite_preference_store.h"
+#include "platform/base/log.h"
+#include "platform/services/preferences.h"
+#include "platform/services/sqlite_preference_store.h"
 
 namespace vials {
 

@@ -6,10 +6,10 @@
 #include "generation/level_assets.h"
 #include "generation/level_json.h"
 #include "generation/model_controller.h"
-#include "platform/errors.h"
-#include "platform/preferences.h"
-#include "platform/random.h"
-#include "platform/resources.h"
+#include "platform/base/errors.h"
+#include "platform/services/preferences.h"
+#include "platform/base/random.h"
+#include "platform/services/resources.h"
 
 namespace vials {
 

@@ -3,7 +3,7 @@
 
 #include "app/options.h"
 #include "generation/level_params.h"
-#include "platform/random.h"
+#include "platform/base/random.h"
 
 namespace vials {
 

@@ -16,14 +16,14 @@
 #include "generation/model_controller.h"
 #include "platform/desktop/desktop_session.h"
 #include "platform/input/input_system.h"
-#include "platform/localization.h"
-#include "platform/log.h"
-#include "platform/node.h"
-#include "platform/preferences.h"
-#include "platform/random.h"
-#include "platform/resources.h"
-#include "platform/scene.h"
-#include "platform/scene_object.h"
+#include "platform/services/localization.h"
+#include "platform/base/log.h"
+#include "platform/scene/node.h"
+#include "platform/services/preferences.h"
+#include "platform/base/random.h"
+#include "platform/services/resources.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
 
 namespace vials {
 

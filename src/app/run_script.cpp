@@ -12,12 +12,12 @@
 #include "app/script_runner.h"
 #include "platform/headless/frame_runner.h"
 #include "platform/input/input_system.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 #include "platform/ui/input_field.h"
-#include "platform/localization.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/resources.h"
+#include "platform/services/localization.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
+#include "platform/services/resources.h"
 
 namespace vials {
 

@@ -4,14 +4,14 @@
 
 #include "app/game_host.h"
 #include "platform/headless/frame_runner.h"
-#include "platform/preferences.h"
+#include "platform/services/preferences.h"
 #include "platform/render/frame_surface.h"
 #include "platform/render/image_file.h"
 #include "platform/render/scene_drawer.h"
-#include "platform/scene.h"
-#include "platform/scene_object.h"
-#include "platform/time.h"
-#include "platform/trace.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/time.h"
+#include "platform/base/trace.h"
 
 namespace vials {
 

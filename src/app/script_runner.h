@@ -13,7 +13,7 @@
 #include "app/script.h"
 #include <nlohmann/json.hpp>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace vials {
 

@@ -1,7 +1,7 @@
 #include "app/ui_kit.h"
 
-#include "platform/node.h"
-#include "platform/scene_object.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene_object.h"
 
 namespace vials::ui {
 

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "platform/color.h"
-#include "platform/math.h"
+#include "platform/base/color.h"
+#include "platform/base/math.h"
 #include "platform/render/sprite.h"
 #include "platform/render/text_renderer.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"

@@ -6,10 +6,10 @@
 // for as long as the stream lasts and is expected to repeat its clip.
 
 #include "interaction/sound_effects.h"
-#include "platform/audio.h"
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
+#include "platform/services/audio.h"
+#include "platform/scene/component.h"
+#include "platform/base/ref.h"
+#include "platform/scene/routine.h"
 
 namespace vials {
 

@@ -1,6 +1,6 @@
 #include "audio/background_music_controller.h"
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace vials {
 

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/services/audio.h"
+#include "platform/scene/component.h"
+#include "platform/base/ref.h"
 
 namespace vials {
 

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/random.h"
+#include "platform/base/random.h"
 
 namespace vials {
 

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "platform/audio.h"
+#include "platform/services/audio.h"
 
 namespace vials {
 

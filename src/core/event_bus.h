@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/handler.h"
+#include "platform/base/handler.h"
 
 namespace vials {
 

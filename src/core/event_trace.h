@@ -7,7 +7,7 @@
 
 #include "core/event_bus.h"
 #include "core/events.h"
-#include "platform/trace.h"
+#include "platform/base/trace.h"
 
 namespace vials {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/color.h"
+#include "platform/base/color.h"
 
 namespace vials {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/errors.h"
+#include "platform/base/errors.h"
 
 namespace vials {
 

@@ -6,8 +6,8 @@
 
 #include "core/level_model.h"
 #include "core/level_source.h"
-#include "platform/component.h"
-#include "platform/event.h"
+#include "platform/scene/component.h"
+#include "platform/base/event.h"
 
 namespace vials {
 

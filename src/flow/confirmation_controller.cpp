@@ -1,6 +1,6 @@
 #include "flow/confirmation_controller.h"
 
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 namespace vials {
 

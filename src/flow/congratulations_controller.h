@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/scene/component.h"
+#include "platform/base/ref.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "themes/font_controller.h"

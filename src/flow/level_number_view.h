@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/scene/component.h"
+#include "platform/base/ref.h"
 #include "platform/render/text_renderer.h"
 #include "platform/ui/localized_text.h"
 #include "themes/font_controller.h"

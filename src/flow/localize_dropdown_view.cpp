@@ -1,6 +1,6 @@
 #include "flow/localize_dropdown_view.h"
 
-#include "platform/localization.h"
+#include "platform/services/localization.h"
 
 namespace vials {
 

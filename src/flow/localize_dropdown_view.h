@@ -3,9 +3,9 @@
 // every locale by its own name and shows the selected one; choosing an entry selects that
 // locale.
 
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
+#include "platform/scene/component.h"
+#include "platform/base/ref.h"
+#include "platform/scene/routine.h"
 #include "platform/ui/dropdown.h"
 
 namespace vials {

@@ -10,9 +10,9 @@
 
 #include "flow/build_manifest.h"
 #include "flow/localize_toggle_view.h"
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/scene_object.h"
+#include "platform/scene/component.h"
+#include "platform/base/ref.h"
+#include "platform/scene/scene_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"

@@ -2,8 +2,8 @@
 // SkipLevel: a developer's button that counts the level as won (through SkipLevelEvent). It
 // wires itself before its first frame and clears its button's listeners when it is destroyed.
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/scene/component.h"
+#include "platform/base/ref.h"
 #include "platform/ui/button.h"
 
 namespace vials {

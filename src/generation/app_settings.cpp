@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "generation/level_json.h"
-#include "platform/preferences.h"
+#include "platform/services/preferences.h"
 
 namespace vials {
 

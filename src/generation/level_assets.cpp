@@ -4,7 +4,7 @@
 
 #include "core/level_model.h"
 #include "generation/level_json.h"
-#include "platform/resources.h"
+#include "platform/services/resources.h"
 
 namespace vials {
 

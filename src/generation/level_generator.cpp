@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/level_model.h"
-#include "platform/errors.h"
-#include "platform/random.h"
+#include "platform/base/errors.h"
+#include "platform/base/random.h"
 
 namespace vials {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "generation/tube_obj.h"
-#include "platform/color.h"
+#include "platform/base/color.h"
 
 namespace vials {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "core/level_model.h"
-#include "platform/errors.h"
+#include "platform/base/errors.h"
 
 namespace vials {
 

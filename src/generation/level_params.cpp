@@ -1,6 +1,6 @@
 #include "generation/level_params.h"
 
-#include "platform/random.h"
+#include "platform/base/random.h"
 
 namespace vials {
 

@@ -2,9 +2,9 @@
 
 #include "generation/app_settings.h"
 #include "generation/level_json.h"
-#include "platform/errors.h"
-#include "platform/log.h"
-#include "platform/random.h"
+#include "platform/base/errors.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
 
 namespace vials {
 

@@ -17,8 +17,8 @@
 #include "generation/level_params.h"
 #include "generation/reward_service.h"
 #include "generation/tube_obj.h"
-#include "platform/color.h"
-#include "platform/component.h"
+#include "platform/base/color.h"
+#include "platform/scene/component.h"
 
 namespace vials {
 

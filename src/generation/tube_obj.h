@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/color.h"
+#include "platform/base/color.h"
 
 namespace vials {
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/color.h"
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/base/color.h"
+#include "platform/scene/component.h"
+#include "platform/base/ref.h"
 #include "platform/render/particle_system.h"
 
 namespace vials {

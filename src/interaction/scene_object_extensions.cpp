@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/math.h"
-#include "platform/time.h"
+#include "platform/base/math.h"
+#include "platform/scene/time.h"
 
 namespace vials {
 

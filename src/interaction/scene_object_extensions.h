@@ -1,9 +1,9 @@
 #pragma once
 // Routines on scene objects that several animations share.
 
-#include "platform/ref.h"
-#include "platform/routine.h"
-#include "platform/scene_object.h"
+#include "platform/base/ref.h"
+#include "platform/scene/routine.h"
+#include "platform/scene/scene_object.h"
 
 namespace vials {
 

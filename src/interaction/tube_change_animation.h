@@ -8,9 +8,9 @@
 // in the source, `segmentToIndex` its slot in the target.
 
 #include "interaction/sound_effects.h"
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
+#include "platform/scene/component.h"
+#include "platform/base/ref.h"
+#include "platform/scene/routine.h"
 #include "presentation/tube_views.h"
 
 namespace vials {

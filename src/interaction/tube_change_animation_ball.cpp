@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "interaction/scene_object_extensions.h"
-#include "platform/errors.h"
-#include "platform/time.h"
+#include "platform/base/errors.h"
+#include "platform/scene/time.h"
 
 namespace vials {
 

@@ -12,8 +12,8 @@
 
 #include "interaction/tube_change_animation.h"
 #include "interaction/tube_select_animations.h"
-#include "platform/math.h"
-#include "platform/scene.h"
+#include "platform/base/math.h"
+#include "platform/scene/scene.h"
 
 namespace vials {
 

@@ -1,6 +1,6 @@
 #include "interaction/tube_explosion_controller.h"
 
-#include "platform/errors.h"
+#include "platform/base/errors.h"
 
 namespace vials {
 

@@ -6,11 +6,11 @@
 #include "interaction/explosion_color_controller.h"
 #include "interaction/sound_effects.h"
 #include "interaction/tube_filled_feedback.h"
-#include "platform/color.h"
-#include "platform/component.h"
-#include "platform/node.h"
-#include "platform/ref.h"
-#include "platform/scene.h"
+#include "platform/base/color.h"
+#include "platform/scene/component.h"
+#include "platform/scene/node.h"
+#include "platform/base/ref.h"
+#include "platform/scene/scene.h"
 
 namespace vials {
 

@@ -6,10 +6,10 @@
 
 #include "generation/model_controller.h"
 #include "interaction/sound_effects.h"
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
+#include "platform/scene/component.h"
+#include "platform/base/math.h"
+#include "platform/base/ref.h"
+#include "platform/scene/routine.h"
 #include "presentation/tube_views.h"
 
 namespace vials {

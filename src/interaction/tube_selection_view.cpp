@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/errors.h"
+#include "platform/base/errors.h"
 
 namespace vials {
 

@@ -2,8 +2,8 @@
 // ButtonView: the tap target of a world object. The input dispatcher delivers the click of the
 // collider on its object (or a child's); it passes the click on as Clicked.
 
-#include "platform/component.h"
-#include "platform/event.h"
+#include "platform/scene/component.h"
+#include "platform/base/event.h"
 #include "platform/input/pointer.h"
 
 namespace vials {

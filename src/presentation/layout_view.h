@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/node.h"
-#include "platform/ref.h"
+#include "platform/scene/component.h"
+#include "platform/base/math.h"
+#include "platform/scene/node.h"
+#include "platform/base/ref.h"
 
 namespace vials {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/analytics.h"
+#include "platform/services/analytics.h"
 
 namespace vials {
 

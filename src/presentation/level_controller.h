@@ -4,8 +4,8 @@
 // the start to analytics.
 
 #include "generation/model_controller.h"
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/scene/component.h"
+#include "platform/base/ref.h"
 #include "presentation/level_view.h"
 
 namespace vials {

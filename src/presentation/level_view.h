@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/level_model.h"
-#include "platform/component.h"
-#include "platform/node.h"
-#include "platform/ref.h"
-#include "platform/scene.h"
+#include "platform/scene/component.h"
+#include "platform/scene/node.h"
+#include "platform/base/ref.h"
+#include "platform/scene/scene.h"
 #include "presentation/layout_view.h"
 #include "presentation/selection_control.h"
 #include "presentation/tube_views.h"

@@ -3,10 +3,10 @@
 // four-segment tube it was drawn for. Every call adds to the previous ones. Nothing in the game
 // calls it; it is kept for canvas-based tube pictures.
 
-#include "platform/component.h"
-#include "platform/node.h"
-#include "platform/ref.h"
-#include "platform/scene_object.h"
+#include "platform/scene/component.h"
+#include "platform/scene/node.h"
+#include "platform/base/ref.h"
+#include "platform/scene/scene_object.h"
 
 namespace vials {
 

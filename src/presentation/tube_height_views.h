@@ -3,10 +3,10 @@
 // TubeHeightView stretches the glass sprite and its collider and lifts the top pivot above the
 // glass; TubeHeightViewLiquid also fits the mask that clips the liquid layers.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/input/capsule_collider.h"
-#include "platform/node.h"
-#include "platform/ref.h"
+#include "platform/scene/node.h"
+#include "platform/base/ref.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace vials {

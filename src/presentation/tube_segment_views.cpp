@@ -1,6 +1,6 @@
 #include "presentation/tube_segment_views.h"
 
-#include "platform/errors.h"
+#include "platform/base/errors.h"
 
 namespace vials {
 

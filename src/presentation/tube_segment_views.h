@@ -4,13 +4,13 @@
 // a ball mesh with a material instance of its own.
 
 #include "core/level_model.h"
-#include "platform/color.h"
-#include "platform/component.h"
-#include "platform/node.h"
-#include "platform/ref.h"
+#include "platform/base/color.h"
+#include "platform/scene/component.h"
+#include "platform/scene/node.h"
+#include "platform/base/ref.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 namespace vials {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "core/level_model.h"
-#include "platform/component.h"
-#include "platform/event.h"
-#include "platform/node.h"
-#include "platform/ref.h"
-#include "platform/scene.h"
+#include "platform/scene/component.h"
+#include "platform/base/event.h"
+#include "platform/scene/node.h"
+#include "platform/base/ref.h"
+#include "platform/scene/scene.h"
 #include "presentation/button_view.h"
 #include "presentation/tube_height_views.h"
 #include "presentation/tube_segment_views.h"

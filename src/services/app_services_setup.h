@@ -6,8 +6,8 @@
 
 #include <mutex>
 
-#include "platform/analytics_services.h"
-#include "platform/component.h"
+#include "platform/services/analytics_services.h"
+#include "platform/scene/component.h"
 
 namespace vials {
 

@@ -1,6 +1,6 @@
 #include "services/attribution_setup.h"
 
-#include "platform/runtime_platform.h"
+#include "platform/services/runtime_platform.h"
 #include "services/platform_config.h"
 
 namespace vials {

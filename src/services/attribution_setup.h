@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/analytics_services.h"
-#include "platform/component.h"
+#include "platform/services/analytics_services.h"
+#include "platform/scene/component.h"
 
 namespace vials {
 

@@ -1,6 +1,6 @@
 #include "services/init_progression_analytics.h"
 
-#include "platform/analytics_services.h"
+#include "platform/services/analytics_services.h"
 
 namespace vials {
 

@@ -2,7 +2,7 @@
 // InitProgressionAnalytics: initialises the game-progression analytics service when it is created,
 // so that progressions sent from the first frame on are recorded.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace vials {
 

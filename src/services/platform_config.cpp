@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/errors.h"
-#include "platform/resources.h"
+#include "platform/base/errors.h"
+#include "platform/services/resources.h"
 
 namespace vials {
 

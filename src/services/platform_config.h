@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime_platform.h"
+#include "platform/services/runtime_platform.h"
 
 namespace vials {
 

@@ -1,7 +1,7 @@
 #include "services/product_analytics_setup.h"
 
-#include "platform/analytics_services.h"
-#include "platform/runtime_platform.h"
+#include "platform/services/analytics_services.h"
+#include "platform/services/runtime_platform.h"
 #include "services/platform_config.h"
 
 namespace vials {

@@ -4,7 +4,7 @@
 // entry. Inside the editor (RunningInEditor) it does nothing, so a developer's sessions are not
 // counted. A platform without a configuration entry fails Start with the configuration error.
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 
 namespace vials {
 

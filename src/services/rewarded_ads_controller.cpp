@@ -2,7 +2,7 @@
 
 #include "core/event_bus.h"
 #include "core/event_trace.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 namespace vials {
 

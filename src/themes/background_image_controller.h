@@ -3,8 +3,8 @@
 // picture (hidden for a theme without one). Both are world sprites behind the board: the
 // interface canvases draw over the world, so the background cannot be one of their images.
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/scene/component.h"
+#include "platform/base/ref.h"
 #include "platform/render/sprite_renderer.h"
 #include "themes/theme_controller.h"
 

@@ -3,9 +3,9 @@
 // current theme and the lock mark of a theme not yet unlocked. A tap raises Clicked with the
 // picture shown, by which the collection knows the entry. The advert badge is never shown.
 
-#include "platform/component.h"
-#include "platform/event.h"
-#include "platform/ref.h"
+#include "platform/scene/component.h"
+#include "platform/base/event.h"
+#include "platform/base/ref.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"

@@ -3,7 +3,7 @@
 #include "core/event_bus.h"
 #include "core/event_trace.h"
 #include "generation/app_settings.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 #include "themes/theme_reward.h"
 
 namespace vials {

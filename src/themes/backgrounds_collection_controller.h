@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/events.h"
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/scene.h"
+#include "platform/scene/component.h"
+#include "platform/base/ref.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
 #include "themes/background_object.h"
 #include "themes/backgrounds_collection.h"

@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/event.h"
-#include "platform/ref.h"
-#include "platform/scene.h"
+#include "platform/scene/component.h"
+#include "platform/base/event.h"
+#include "platform/base/ref.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/image.h"

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/errors.h"
-#include "platform/log.h"
-#include "platform/resources.h"
+#include "platform/base/errors.h"
+#include "platform/base/log.h"
+#include "platform/services/resources.h"
 
 namespace vials {
 

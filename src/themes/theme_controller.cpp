@@ -1,8 +1,8 @@
 #include "themes/theme_controller.h"
 
 #include "generation/app_settings.h"
-#include "platform/errors.h"
-#include "platform/preferences.h"
+#include "platform/base/errors.h"
+#include "platform/services/preferences.h"
 
 namespace vials {
 

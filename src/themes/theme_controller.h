@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/event.h"
+#include "platform/scene/component.h"
+#include "platform/base/event.h"
 #include "themes/theme_object.h"
 
 namespace vials {

@@ -1,6 +1,6 @@
 #include "themes/theme_reward.h"
 
-#include "platform/errors.h"
+#include "platform/base/errors.h"
 
 namespace vials {
 

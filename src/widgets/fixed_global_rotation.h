@@ -1,9 +1,9 @@
 #pragma once
 // FixedGlobalRotation: keeps a node upright in the world, whatever turns its parents.
 
-#include "platform/component.h"
-#include "platform/node.h"
-#include "platform/ref.h"
+#include "platform/scene/component.h"
+#include "platform/scene/node.h"
+#include "platform/base/ref.h"
 
 namespace vials {
 

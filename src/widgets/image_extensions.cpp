@@ -1,7 +1,7 @@
 #include "widgets/image_extensions.h"
 
-#include "platform/math.h"
-#include "platform/time.h"
+#include "platform/base/math.h"
+#include "platform/scene/time.h"
 #include "platform/ui/image.h"
 
 namespace vials {

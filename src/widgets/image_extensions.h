@@ -2,7 +2,7 @@
 // ImageExtensions: the alpha fade of a UI image (the dialog shade). The caller runs the routine
 // it returns, as a step of its own or with StartRoutine.
 
-#include "platform/routine.h"
+#include "platform/scene/routine.h"
 
 namespace vials {
 

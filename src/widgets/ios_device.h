@@ -2,7 +2,7 @@
 // iOSDevice: which phone model a screen is, told by the pixel height of the main camera's view,
 // and whether that model has a notch at the top of its screen.
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace vials {
 

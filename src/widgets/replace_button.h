@@ -2,8 +2,8 @@
 // ReplaceButton: gives a button or toggle its normal picture and one picture for the highlighted
 // and pressed states, once, before the first frame.
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/scene/component.h"
+#include "platform/base/ref.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/selectable.h"
 

@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "app/analytics_setup.h"
-#include "platform/analytics.h"
-#include "platform/analytics_files.h"
-#include "platform/analytics_services.h"
-#include "platform/resources.h"
-#include "platform/runtime_platform.h"
-#include "platform/scene.h"
+#include "platform/services/analytics.h"
+#include "platform/services/analytics_files.h"
+#include "platform/services/analytics_services.h"
+#include "platform/services/resources.h"
+#include "platform/services/runtime_platform.h"
+#include "platform/scene/scene.h"
 
 namespace vials {
 namespace {

@@ -6,11 +6,11 @@
 #include "flow/ui_controller.h"
 #include "generation/app_settings.h"
 #include "platform/headless/frame_runner.h"
-#include "platform/localization.h"
-#include "platform/node.h"
-#include "platform/preferences.h"
-#include "platform/resources.h"
-#include "platform/scene_object.h"
+#include "platform/services/localization.h"
+#include "platform/scene/node.h"
+#include "platform/services/preferences.h"
+#include "platform/services/resources.h"
+#include "platform/scene/scene_object.h"
 #include "presentation/level_view.h"
 
 namespace vials {

@@ -7,11 +7,11 @@
 
 #include "audio/audio_effects_controller.h"
 #include "audio/background_music_controller.h"
-#include "platform/audio.h"
+#include "platform/services/audio.h"
 #include "platform/headless/frame_runner.h"
-#include "platform/scene.h"
-#include "platform/time.h"
-#include "platform/trace.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/time.h"
+#include "platform/base/trace.h"
 
 namespace vials {
 namespace {

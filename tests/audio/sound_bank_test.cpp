@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/random.h"
+#include "platform/base/random.h"
 
 namespace vials {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "core/event_bus.h"
 #include "core/events.h"
-#include "platform/event.h"
+#include "platform/base/event.h"
 
 namespace vials {
 namespace {

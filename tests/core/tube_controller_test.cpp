@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "core/tube_controller.h"
-#include "platform/errors.h"
+#include "platform/base/errors.h"
 
 namespace vials {
 namespace {

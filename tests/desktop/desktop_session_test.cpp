@@ -12,13 +12,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/audio.h"
-#include "platform/haptics.h"
+#include "platform/services/audio.h"
+#include "platform/services/haptics.h"
 #include "platform/render/camera_component.h"
 #include "platform/render/frame_surface.h"
 #include "platform/render/image_file.h"
-#include "platform/scene.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
 
 namespace vials {
 namespace {

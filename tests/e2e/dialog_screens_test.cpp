@@ -11,7 +11,7 @@
 
 #include "app/render_output.h"
 #include "e2e/run_vials.h"
-#include "platform/sqlite_preference_store.h"
+#include "platform/services/sqlite_preference_store.h"
 
 namespace vials::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "e2e/run_vials.h"
-#include "platform/sqlite_preference_store.h"
+#include "platform/services/sqlite_preference_store.h"
 
 namespace vials::test {
 namespace {

@@ -23,11 +23,11 @@
 #include "generation/app_settings.h"
 #include "platform/headless/frame_runner.h"
 #include "platform/input/input_system.h"
-#include "platform/preferences.h"
+#include "platform/services/preferences.h"
 #include "platform/render/image_file.h"
-#include "platform/resources.h"
-#include "platform/scene_object.h"
-#include "platform/sqlite_preference_store.h"
+#include "platform/services/resources.h"
+#include "platform/scene/scene_object.h"
+#include "platform/services/sqlite_preference_store.h"
 
 namespace vials::test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sqlite_preference_store.h"
+#include "platform/services/sqlite_preference_store.h"
 
 namespace vials::test {
 

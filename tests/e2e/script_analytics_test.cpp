@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/run_vials.h"
-#include "platform/analytics_files.h"
+#include "platform/services/analytics_files.h"
 
 namespace vials::test {
 namespace {

@@ -15,11 +15,11 @@
 #include "flow/localize_dropdown_view.h"
 #include "flow/menu_controller.h"
 #include "generation/app_settings.h"
-#include "platform/localization.h"
-#include "platform/preferences.h"
+#include "platform/services/localization.h"
+#include "platform/services/preferences.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/localized_text.h"
-#include "platform/ui_scene.h"
+#include "platform/ui/ui_scene.h"
 
 namespace vials::testing {
 namespace {

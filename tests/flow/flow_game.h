@@ -14,15 +14,15 @@
 #include "core/event_trace.h"
 #include "flow/ui_controller.h"
 #include "generation/app_settings.h"
-#include "platform/audio.h"
-#include "platform/haptics.h"
+#include "platform/services/audio.h"
+#include "platform/services/haptics.h"
 #include "platform/headless/frame_runner.h"
 #include "platform/input/input_system.h"
-#include "platform/localization.h"
-#include "platform/preferences.h"
-#include "platform/resources.h"
-#include "platform/scene_object.h"
-#include "platform/trace.h"
+#include "platform/services/localization.h"
+#include "platform/services/preferences.h"
+#include "platform/services/resources.h"
+#include "platform/scene/scene_object.h"
+#include "platform/base/trace.h"
 
 namespace vials::testing {
 

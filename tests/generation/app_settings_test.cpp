@@ -4,7 +4,7 @@
 
 #include "generation/app_settings.h"
 #include "generation/level_json.h"
-#include "platform/preferences.h"
+#include "platform/services/preferences.h"
 
 namespace vials {
 namespace {

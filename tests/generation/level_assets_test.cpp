@@ -9,8 +9,8 @@
 #include "generation/level_assets.h"
 #include "generation/level_json.h"
 #include "generation/model_controller.h"
-#include "platform/preferences.h"
-#include "platform/resources.h"
+#include "platform/services/preferences.h"
+#include "platform/services/resources.h"
 
 namespace vials {
 namespace {

@@ -7,9 +7,9 @@
 #include "generation/level_assets.h"
 #include "generation/model_controller.h"
 #include "level_checks.h"
-#include "platform/errors.h"
-#include "platform/random.h"
-#include "platform/resources.h"
+#include "platform/base/errors.h"
+#include "platform/base/random.h"
+#include "platform/services/resources.h"
 
 namespace vials {
 namespace {

@@ -7,8 +7,8 @@
 #include "core/level_model.h"
 #include "generation/level_generator.h"
 #include "level_checks.h"
-#include "platform/errors.h"
-#include "platform/random.h"
+#include "platform/base/errors.h"
+#include "platform/base/random.h"
 
 namespace vials {
 namespace {

@@ -13,8 +13,8 @@
 #include "generation/level_params.h"
 #include "generation/model_controller.h"
 #include "level_checks.h"
-#include "platform/random.h"
-#include "platform/resources.h"
+#include "platform/base/random.h"
+#include "platform/services/resources.h"
 
 namespace vials {
 namespace {

@@ -7,11 +7,11 @@
 #include "generation/level_json.h"
 #include "generation/model_controller.h"
 #include "level_checks.h"
-#include "platform/errors.h"
-#include "platform/log.h"
-#include "platform/preferences.h"
-#include "platform/random.h"
-#include "platform/resources.h"
+#include "platform/base/errors.h"
+#include "platform/base/log.h"
+#include "platform/services/preferences.h"
+#include "platform/base/random.h"
+#include "platform/services/resources.h"
 
 namespace vials {
 namespace {

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "generation/level_assets.h"
-#include "platform/resources.h"
+#include "platform/services/resources.h"
 
 namespace vials {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "generation/level_assets.h"
 #include "interaction/board_fixture.h"
-#include "platform/random.h"
-#include "platform/resources.h"
+#include "platform/base/random.h"
+#include "platform/services/resources.h"
 
 namespace vials {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "platform/errors.h"
-#include "platform/scene.h"
+#include "platform/base/errors.h"
+#include "platform/scene/scene.h"
 
 namespace vials {
 namespace {

@@ -5,11 +5,11 @@
 
 #include "generation/level_assets.h"
 #include "interaction/board_fixture.h"
-#include "platform/analytics.h"
-#include "platform/errors.h"
-#include "platform/random.h"
-#include "platform/resources.h"
-#include "platform/trace.h"
+#include "platform/services/analytics.h"
+#include "platform/base/errors.h"
+#include "platform/base/random.h"
+#include "platform/services/resources.h"
+#include "platform/base/trace.h"
 
 namespace vials {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "interaction/board_fixture.h"
-#include "platform/errors.h"
+#include "platform/base/errors.h"
 
 namespace vials {
 namespace {

@@ -6,14 +6,14 @@
 
 #include <memory>
 
-#include "platform/analytics.h"
-#include "platform/analytics_files.h"
-#include "platform/analytics_services.h"
-#include "platform/errors.h"
-#include "platform/resources.h"
-#include "platform/runtime_platform.h"
-#include "platform/scene.h"
-#include "platform/trace.h"
+#include "platform/services/analytics.h"
+#include "platform/services/analytics_files.h"
+#include "platform/services/analytics_services.h"
+#include "platform/base/errors.h"
+#include "platform/services/resources.h"
+#include "platform/services/runtime_platform.h"
+#include "platform/scene/scene.h"
+#include "platform/base/trace.h"
 #include "services/app_services_setup.h"
 #include "services/attribution_setup.h"
 #include "services/init_progression_analytics.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "generation/model_controller.h"
-#include "platform/errors.h"
-#include "platform/resources.h"
-#include "platform/runtime_platform.h"
+#include "platform/base/errors.h"
+#include "platform/services/resources.h"
+#include "platform/services/runtime_platform.h"
 #include "services/platform_config.h"
 #include "services/progress_observer.h"
 

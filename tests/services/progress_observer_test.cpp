@@ -2,7 +2,7 @@
 
 #include "core/event_bus.h"
 #include "generation/model_controller.h"
-#include "platform/resources.h"
+#include "platform/services/resources.h"
 #include "services/progress_observer.h"
 
 namespace vials {

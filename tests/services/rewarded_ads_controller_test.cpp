@@ -6,7 +6,7 @@
 
 #include "core/event_bus.h"
 #include "interaction/board_fixture.h"
-#include "platform/resources.h"
+#include "platform/services/resources.h"
 #include "services/progress_observer.h"
 
 namespace vials {

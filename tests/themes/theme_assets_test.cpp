@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include "app/art/art.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/render/text_renderer.h"
-#include "platform/resources.h"
+#include "platform/services/resources.h"
 #include "themes/theme_assets.h"
 
 namespace vials {

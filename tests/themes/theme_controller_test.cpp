@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "generation/app_settings.h"
-#include "platform/preferences.h"
+#include "platform/services/preferences.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/scene.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
 #include "themes/background_image_controller.h"
 #include "themes/theme_controller.h"
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/headless/frame_runner.h"
-#include "platform/scene.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
 #include "platform/ui/image.h"
 #include "widgets/image_extensions.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/camera_component.h"
-#include "platform/scene.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
 #include "widgets/ios_device.h"
 
 namespace vials {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/frame_runner.h"
-#include "platform/node.h"
-#include "platform/scene.h"
-#include "platform/scene_object.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "widgets/fixed_global_rotation.h"

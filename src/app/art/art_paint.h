@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <numbers>
 
-#include "platform/color.h"
+#include "platform/base/color.h"
 
 namespace vials::art {
 

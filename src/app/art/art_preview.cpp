@@ -4,7 +4,7 @@
 
 #include "app/art/art.h"
 #include "app/art/art_paint.h"
-#include "platform/random.h"
+#include "platform/base/random.h"
 #include "platform/render/camera.h"
 
 namespace vials::art {

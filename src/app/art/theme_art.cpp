@@ -9,7 +9,7 @@
 
 #include "app/art/art.h"
 #include "app/art/art_paint.h"
-#include "platform/random.h"
+#include "platform/base/random.h"
 
 namespace vials::art {
 

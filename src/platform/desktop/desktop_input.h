@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace vials {
 

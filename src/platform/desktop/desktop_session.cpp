@@ -13,16 +13,16 @@
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/audio.h"
+#include "platform/services/audio.h"
 #include "platform/desktop/desktop_event_router.h"
 #include "platform/desktop/frame_pacer.h"
 #include "platform/desktop/sdl_audio_device.h"
 #include "platform/desktop/sdl_haptics_device.h"
-#include "platform/haptics.h"
-#include "platform/log.h"
+#include "platform/services/haptics.h"
+#include "platform/base/log.h"
 #include "platform/render/frame_surface.h"
 #include "platform/render/scene_drawer.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace vials {
 

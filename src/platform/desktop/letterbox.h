@@ -4,7 +4,7 @@
 // window's own units (points, which differ from pixels on high-density screens) and leave in
 // frame pixels, origin at the picture's top-left corner.
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace vials {
 

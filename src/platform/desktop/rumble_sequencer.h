@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/haptics.h"
+#include "platform/services/haptics.h"
 
 namespace vials {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio.h"
+#include "platform/services/audio.h"
 
 struct Mix_Chunk;
 

@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace vials {
 

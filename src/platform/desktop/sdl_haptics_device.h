@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/desktop/rumble_sequencer.h"
-#include "platform/haptics.h"
+#include "platform/services/haptics.h"
 
 struct _SDL_GameController;
 

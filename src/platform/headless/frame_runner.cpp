@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/audio.h"
-#include "platform/errors.h"
-#include "platform/scene.h"
+#include "platform/services/audio.h"
+#include "platform/base/errors.h"
+#include "platform/scene/scene.h"
 
 namespace vials {
 

@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/scene/component.h"
+#include "platform/base/math.h"
 
 namespace vials {
 

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "platform/input/capsule_collider.h"
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/render/camera_component.h"
 #include "platform/render/renderer.h"
-#include "platform/scene.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
 #include "platform/ui/graphic.h"
 
 namespace vials {

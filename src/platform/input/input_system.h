@@ -30,8 +30,8 @@
 #include <vector>
 
 #include "platform/input/pointer.h"
-#include "platform/math.h"
-#include "platform/ref.h"
+#include "platform/base/math.h"
+#include "platform/base/ref.h"
 
 namespace vials {
 

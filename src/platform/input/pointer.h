@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace vials {
 

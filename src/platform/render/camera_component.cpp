@@ -1,8 +1,8 @@
 #include "platform/render/camera_component.h"
 
-#include "platform/node.h"
-#include "platform/scene.h"
-#include "platform/scene_object.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
 
 namespace vials {
 

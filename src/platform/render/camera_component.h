@@ -2,8 +2,8 @@
 // Camera: the scene's orthographic camera, a component whose node's x and y are the centre of
 // the view. The first enabled camera of a scene is its main camera.
 
-#include "platform/color.h"
-#include "platform/component.h"
+#include "platform/base/color.h"
+#include "platform/scene/component.h"
 #include "platform/render/camera.h"
 
 namespace vials {

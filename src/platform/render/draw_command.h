@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/color.h"
+#include "platform/base/color.h"
 #include "platform/render/affine.h"
 #include "platform/render/sprite.h"
 #include "platform/render/text_renderer.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/errors.h"
+#include "platform/base/errors.h"
 #include "platform/render/image_file.h"
 
 namespace vials {

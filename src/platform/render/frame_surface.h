@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/color.h"
+#include "platform/base/color.h"
 #include "platform/render/surface.h"
 
 namespace vials {

@@ -1,6 +1,6 @@
 #include "platform/render/line_renderer.h"
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 
 namespace vials {
 

@@ -2,7 +2,7 @@
 // LineRenderer draws a straight line between two points of its node's space, with a colour
 // gradient from start to end (the liquid stream of a pour).
 
-#include "platform/color.h"
+#include "platform/base/color.h"
 #include "platform/render/renderer.h"
 
 namespace vials {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/color.h"
+#include "platform/base/color.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
 

@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "platform/color.h"
-#include "platform/random.h"
+#include "platform/base/color.h"
+#include "platform/base/random.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
 

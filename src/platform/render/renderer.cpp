@@ -1,7 +1,7 @@
 #include "platform/render/renderer.h"
 
-#include "platform/node.h"
-#include "platform/scene_object.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene_object.h"
 
 namespace vials {
 

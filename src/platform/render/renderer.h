@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/scene/component.h"
+#include "platform/base/math.h"
 #include "platform/render/affine.h"
 #include "platform/render/draw_command.h"
 

@@ -1,10 +1,10 @@
 #include "platform/render/scene_drawer.h"
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/render/camera_component.h"
 #include "platform/render/renderer.h"
-#include "platform/scene.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
 
 namespace vials {
 

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <utility>
 
-#include "platform/errors.h"
+#include "platform/base/errors.h"
 #include "platform/render/image_file.h"
 
 namespace vials {

@@ -14,7 +14,7 @@
 #include <span>
 #include <string>
 
-#include "platform/color.h"
+#include "platform/base/color.h"
 #include "platform/render/surface.h"
 
 namespace vials {

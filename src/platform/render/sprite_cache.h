@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/color.h"
+#include "platform/base/color.h"
 #include "platform/render/sprite.h"
 #include "platform/render/surface_lru.h"
 

@@ -1,6 +1,6 @@
 #include "platform/render/sprite_library.h"
 
-#include "platform/errors.h"
+#include "platform/base/errors.h"
 
 namespace vials {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 
 namespace vials {
 

@@ -3,8 +3,8 @@
 // glass stretches to the tube's height). SpriteMask is a rectangle that clips the sprite
 // renderers that opt in to it (the liquid layers of one tube).
 
-#include "platform/color.h"
-#include "platform/ref.h"
+#include "platform/base/color.h"
+#include "platform/base/ref.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/color.h"
+#include "platform/base/color.h"
 #include "platform/render/affine.h"
 #include "platform/render/surface.h"
 #include "platform/render/surface_lru.h"

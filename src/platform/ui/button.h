@@ -1,7 +1,7 @@
 #pragma once
 // Button: raises Clicked when a press and a release land on it while it is interactable.
 
-#include "platform/event.h"
+#include "platform/base/event.h"
 #include "platform/ui/selectable.h"
 
 namespace vials {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 #include "platform/render/camera_component.h"
 
 namespace vials {

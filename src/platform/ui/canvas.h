@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "platform/component.h"
+#include "platform/scene/component.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 

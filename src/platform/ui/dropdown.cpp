@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/node.h"
-#include "platform/scene.h"
-#include "platform/scene_object.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/event.h"
-#include "platform/ref.h"
+#include "platform/base/event.h"
+#include "platform/base/ref.h"
 #include "platform/render/sprite.h"
 #include "platform/render/text_renderer.h"
 #include "platform/ui/selectable.h"

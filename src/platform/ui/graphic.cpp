@@ -1,6 +1,6 @@
 #include "platform/ui/graphic.h"
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 
 namespace vials {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/color.h"
+#include "platform/base/color.h"
 #include "platform/render/renderer.h"
 
 namespace vials {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/errors.h"
-#include "platform/node.h"
-#include "platform/scene_object.h"
+#include "platform/base/errors.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene_object.h"
 
 namespace vials {
 

@@ -11,8 +11,8 @@
 // children added, removed or resized during a frame are in place when the frame is drawn, and
 // on demand through Layout().
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/scene/component.h"
+#include "platform/base/math.h"
 
 namespace vials {
 

@@ -2,7 +2,7 @@
 
 #include <cairo.h>
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 
 namespace vials {
 

@@ -1,6 +1,6 @@
 #include "platform/ui/input_field.h"
 
-#include "platform/errors.h"
+#include "platform/base/errors.h"
 
 namespace vials {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/event.h"
-#include "platform/ref.h"
+#include "platform/base/event.h"
+#include "platform/base/ref.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 

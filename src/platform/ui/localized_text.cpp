@@ -1,6 +1,6 @@
 #include "platform/ui/localized_text.h"
 
-#include "platform/localization.h"
+#include "platform/services/localization.h"
 
 namespace vials {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/handler.h"
-#include "platform/ref.h"
+#include "platform/scene/component.h"
+#include "platform/base/handler.h"
+#include "platform/base/ref.h"
 #include "platform/ui/text.h"
 
 namespace vials {

@@ -7,10 +7,10 @@
 // State shown, first that applies: disabled (not interactable), pressed (pointer down and
 // inside), highlighted (pointer inside), selected, normal.
 
-#include "platform/color.h"
-#include "platform/component.h"
+#include "platform/base/color.h"
+#include "platform/scene/component.h"
 #include "platform/input/pointer.h"
-#include "platform/ref.h"
+#include "platform/base/ref.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/graphic.h"
 

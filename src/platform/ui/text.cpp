@@ -1,6 +1,6 @@
 #include "platform/ui/text.h"
 
-#include "platform/node.h"
+#include "platform/scene/node.h"
 
 namespace vials {
 

@@ -3,8 +3,8 @@
 // value raises ValueChanged with the new value, except through SetIsOnWithoutNotify. Its on
 // graphic is shown while it is on, its off graphic while it is off (each optional).
 
-#include "platform/event.h"
-#include "platform/ref.h"
+#include "platform/base/event.h"
+#include "platform/base/ref.h"
 #include "platform/ui/selectable.h"
 
 namespace vials {

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "platform/input/capsule_collider.h"
+#include "platform/input/ui_hit_target.h"
 #include "platform/scene/node.h"
 #include "platform/render/camera_component.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
-#include "platform/ui/graphic.h"
 
 namespace vials {
 
@@ -31,7 +31,7 @@ struct HitWalk {
   int frameHeight = 0;
   std::int64_t order = 0;
 
-  const Graphic* uiBest = nullptr;
+  const Component* uiBest = nullptr;
   SortKey uiKey;
   Affine uiToPixels;
   const CapsuleCollider* worldBest = nullptr;
@@ -52,13 +52,15 @@ struct HitWalk {
       Component* component = owned.get();
       if (!component->IsActiveAndEnabled()) continue;
       if (context.layer > 0) {
-        const auto* graphic = dynamic_cast<const Graphic*>(component);
-        if (graphic == nullptr || !graphic->RaycastTarget()) continue;
-        const SortKey key{context.layer, node.WorldPosition().z, graphic->SortingOrder(), here};
+        const auto* target = dynamic_cast<const UiHitTarget*>(component);
+        if (target == nullptr || !target->RaycastTarget()) continue;
+        const auto* renderer = dynamic_cast<const Renderer*>(component);
+        const int sortingOrder = renderer != nullptr ? renderer->SortingOrder() : 0;
+        const SortKey key{context.layer, node.WorldPosition().z, sortingOrder, here};
         // Equal keys: the later one is drawn later (the painter's sort is stable).
         if (uiBest != nullptr && DrawnBefore(key, uiKey)) continue;
-        if (!graphic->ContainsPixel(context.toPixels, pixel)) continue;
-        uiBest = graphic;
+        if (!target->ContainsPixel(context.toPixels, pixel)) continue;
+        uiBest = component;
         uiKey = key;
         uiToPixels = context.toPixels;
       } else if (testWorld) {

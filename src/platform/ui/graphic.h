@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "platform/base/color.h"
+#include "platform/input/ui_hit_target.h"
 #include "platform/render/renderer.h"
 
 namespace vials {
 
 class RectNode;
 
-class Graphic : public Renderer {
+class Graphic : public Renderer, public UiHitTarget {
  public:
   const vials::Color& Color() const { return m_color; }
   void SetColor(const vials::Color& color) { m_color = color; }
@@ -28,14 +29,14 @@ class Graphic : public Renderer {
   }
 
   // Hit by the pointer (even while fully transparent) when enabled and active.
-  bool RaycastTarget() const { return m_raycastTarget; }
+  bool RaycastTarget() const override { return m_raycastTarget; }
   void SetRaycastTarget(bool target) { m_raycastTarget = target; }
 
   // The object's rectangle (made on first use for an object created without one).
   RectNode& Rect() const;
   // Whether frame pixel `pixel` lies in the rectangle, the node's world placement composed with
   // `canvasToPixels` (the canvas's placement in the frame).
-  bool ContainsPixel(const Affine& canvasToPixels, Point2 pixel) const;
+  bool ContainsPixel(const Affine& canvasToPixels, Point2 pixel) const override;
 
  private:
   vials::Color m_color = vials::Color::White();

@@ -13,9 +13,11 @@ int FpsController::TargetFrameRateFor(int screenRefreshRate) {
 }
 
 std::string FpsController::ReadingText(float fps, int screenRefreshRate) {
+  // Rounded up, but a reading a hair above a whole number is that number: the average of a
+  // steady 1/60 s settles a few float steps short of it, and 60 frames a second would read 61.
   // Before any frame time was measured (or after a frame of no time) the reading is no number;
   // it shows 0 rather than a nonsense integer.
-  const double up = std::ceil(static_cast<double>(fps));
+  const double up = std::ceil(static_cast<double>(fps) - READING_TOLERANCE);
   const long long shown = std::isfinite(up) && up >= 0.0 && up < 1e9 ? static_cast<long long>(up) : 0;
   return "FPS: " + std::to_string(shown) + "\r\nR(T)FPS: " + std::to_string(screenRefreshRate);
 }

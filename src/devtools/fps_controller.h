@@ -17,6 +17,7 @@ class FpsController : public Component {
   static constexpr int MIN_TARGET_FRAME_RATE = 30;
   static constexpr float SMOOTHING = 0.1F;      // share of each new frame time in the average
   static constexpr float REFRESH_PERIOD = 0.5F;  // seconds between texts
+  static constexpr double READING_TOLERANCE = 1e-3;  // frames a second a reading may be over a whole number
 
   void SetText(Ref<vials::Text> text) { m_text = std::move(text); }
   vials::Text* Label() const { return m_text.Get(); }

@@ -354,6 +354,15 @@ void BallsScene::Build() {
   m_rewards->SetLevelController(m_levelController);
   m_rewards->SetVibrationController(m_flow);
   m_rewards->SetAdsIcon(m_interface.addAdsIcon);
+
+  m_tools = AddDeveloperTools(m_scene, m_sprites,
+                              {.developer = m_options.developer,
+                               .promo = m_options.promo,
+                               .themes = m_themeController,
+                               .crackerTemplate = m_interface.crackerTemplate,
+                               .controls = {&m_interface.menuButton->Object(), &m_interface.replayButton->Object(),
+                                            &m_interface.addButton->Object(),
+                                            m_interface.skip != nullptr ? &m_interface.skip->Object() : nullptr}});
 }
 
 // One entry per theme, in the themes' order, each with a card of its own background.
@@ -392,6 +401,7 @@ SceneObject* BallsScene::ResolveAlias(const std::string& target) const {
     return component != nullptr && component->IsAlive() ? &component->Object() : nullptr;
   };
   const BallsInterface& ui = m_interface;
+  if (SceneObject* tool = m_tools.ResolveTarget(target)) return tool;
   if (target == "menu") return objectOf(ui.menuButton);
   if (target == "replay") return objectOf(ui.replayButton);
   if (target == "add") return objectOf(ui.addButton);

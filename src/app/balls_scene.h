@@ -9,14 +9,15 @@
 // "next" (the congratulations' button), "menu.close", "menu.sound", "menu.vibration",
 // "menu.reset", "menu.background" (the open settings menu), "confirm.cancel", "confirm.done"
 // (the open reset question), "hint.close" (the colour hint's button), "backgrounds.item:K" (the
-// K-th picture of the open backgrounds collection, from 0), "backgrounds.close" and "skip" (the
-// developer's skip button).
+// K-th picture of the open backgrounds collection, from 0), "backgrounds.close", "skip" (the
+// developer's skip button) and the developer tools' targets (developer_tools.h).
 
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/balls_interface.h"
+#include "app/developer_tools.h"
 #include "app/game_host.h"
 #include "platform/render/sprite_library.h"
 #include "platform/scene/scene.h"
@@ -39,6 +40,8 @@ class UiController;
 struct BallsSceneOptions {
   // The developer's skip button; from the environment: VIALS_DEVELOPER=1.
   bool developer = false;
+  // The promo layout: the board without the controls, with crackers and a capture button.
+  bool promo = false;
 
   static BallsSceneOptions FromEnvironment();
 };
@@ -72,6 +75,7 @@ class BallsScene : public GameHost {
   SceneObject* ResolveTarget(const std::string& target) override;
   std::optional<std::string> DumpLevel() override;
   std::optional<nlohmann::json> DumpHint() override;
+  DeveloperTools* Tools() override { return &m_tools; }
 
   ModelController& Models() { return *m_modelController; }
   LevelView& View() { return *m_levelView; }
@@ -101,6 +105,7 @@ class BallsScene : public GameHost {
   BackgroundsCollectionController* m_backgrounds = nullptr;
   RewardedAdsController* m_rewards = nullptr;
   BallsInterface m_interface;
+  DeveloperTools m_tools;
 };
 
 }  // namespace vials

@@ -19,7 +19,9 @@ SceneObject* GameHost::ResolveTarget(const std::string& target) {
 std::unique_ptr<GameHost> MakeGameHost(const Options& options) {
   if (options.demo) return std::make_unique<DemoScene>();
   if (options.variant == "liquid") Log::Warning("the liquid variant is not in this build yet; showing the balls game");
-  return std::make_unique<BallsScene>();
+  BallsSceneOptions scene = BallsSceneOptions::FromEnvironment();
+  scene.promo = options.promo;
+  return std::make_unique<BallsScene>(scene);
 }
 
 }  // namespace vials

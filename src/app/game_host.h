@@ -14,6 +14,7 @@ namespace vials {
 
 class Scene;
 class SceneObject;
+struct DeveloperTools;
 struct Options;
 
 class GameHost {
@@ -29,6 +30,8 @@ class GameHost {
   // The tutorial hint on screen and where it stands among the tubes, for `dump hint`: none in
   // a scene without hints.
   virtual std::optional<nlohmann::json> DumpHint() { return std::nullopt; }
+  // The developer's tools (the frame-rate label's F3); none in a scene without them.
+  virtual DeveloperTools* Tools() { return nullptr; }
 };
 
 // The scene the options ask for: the game (the balls variant; the liquid variant warns and

@@ -19,7 +19,8 @@ const char* const HELP = R"(usage:
   vials params N [--seed S]       "L F E D Q" of level N
   vials --help                    this text
 every command takes --assets DIR (default: the assets/ folder of the source tree);
-play and script take --demo for the engine's own demo scene)";
+play and script take --demo for the engine's own demo scene, and --promo [--screenshots DIR]
+for the promo layout, whose pictures go to DIR (play: the data folder's promo/; script: .))";
 
 }  // namespace
 

@@ -64,6 +64,11 @@ Options ParseOptions(const std::vector<std::string>& args) {
       if (*options.benchFrames < 1) throw UsageError("--bench-frames must be 1 or more");
     } else if (arg == "--demo") {
       options.demo = true;
+    } else if (arg == "--promo") {
+      options.promo = true;
+    } else if (arg == "--screenshots") {
+      options.screenshots = value(arg);
+      if (options.screenshots->empty()) throw UsageError("--screenshots needs a folder");
     } else if (arg == "--size") {
       const std::string& size = value(arg);
       auto x = size.find('x');

@@ -28,6 +28,8 @@ struct Options {
   int count = 1;                        // --count K (generate)
   std::optional<int> benchFrames;       // --bench-frames N (play)
   bool demo = false;                    // --demo: the engine's demo scene instead of the game
+  bool promo = false;                   // --promo: the promo layout (play, script)
+  std::optional<std::string> screenshots;  // --screenshots DIR: where promo screenshots go
 };
 
 // Throws UsageError with a one-line message.

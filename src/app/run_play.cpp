@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "app/balls_scene.h"
 #include "app/demo_scene.h"
 #include "app/analytics_setup.h"
+#include "app/developer_tools.h"
 #include "app/options.h"
 #include "app/preferences_setup.h"
 #include "core/level_model.h"
@@ -20,7 +22,9 @@
 #include "platform/base/log.h"
 #include "platform/scene/node.h"
 #include "platform/services/preferences.h"
+#include "platform/base/data_folder.h"
 #include "platform/base/random.h"
+#include "platform/render/screen_capture.h"
 #include "platform/services/resources.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
@@ -91,6 +95,13 @@ struct PreferencesClose {
   ~PreferencesClose() { Preferences::Install(nullptr); }
 };
 
+// Promo screenshots go to --screenshots DIR, else the game's data folder.
+std::filesystem::path PromoFolder(const Options& options) {
+  if (options.screenshots) return *options.screenshots;
+  const std::filesystem::path data = UserDataFolder();
+  return data.empty() ? std::filesystem::path(".") : data / "promo";
+}
+
 }  // namespace
 
 int RunPlay(const Options& options) {
@@ -134,7 +145,13 @@ int RunPlay(const Options& options) {
   InputSystem input(picture.width, picture.height);
   input.SetKind(PointerKind::Mouse);
   input.Install(host->GetScene());
-  session->SetInput(InputFor(input));
+  DesktopInput sink = InputFor(input);
+  // F3: the developer's frame-rate label.
+  sink.functionKey = [&host](int number) {
+    if (DeveloperTools* tools = host->Tools(); tools != nullptr && number == 3) tools->ToggleFrameRate();
+  };
+  session->SetInput(std::move(sink));
+  ScreenCapture::Install([&session](const std::string& path) { session->WriteFrame(path); }, PromoFolder(options));
 
   if (options.benchFrames) {
     if (auto* balls = dynamic_cast<BallsScene*>(host.get())) session->SetFrameHook(BenchMoves(*balls, input));
@@ -143,6 +160,7 @@ int RunPlay(const Options& options) {
   } else {
     session->Run(host->GetScene());
   }
+  ScreenCapture::Uninstall();
   session->SetInput({});
   session->SetFrameHook({});
   host.reset();

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "platform/services/localization.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
+#include "platform/base/wall_clock.h"
 #include "platform/services/resources.h"
 
 namespace vials {
@@ -33,6 +35,18 @@ std::string ReadScript(const std::string& path) {
   if (!file) throw UsageError("cannot read the script " + path);
   text << file.rdbuf();
   return text.str();
+}
+
+// 2000-01-01 00:00:00 plus `seconds`.
+LocalDateTime SeededMoment(double seconds) {
+  using namespace std::chrono;
+  const sys_seconds moment = sys_days{year{2000} / January / 1} + std::chrono::seconds(static_cast<long long>(seconds));
+  const sys_days day = floor<days>(moment);
+  const year_month_day date{day};
+  const hh_mm_ss time{moment - day};
+  return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+          static_cast<int>(static_cast<unsigned>(date.day())), static_cast<int>(time.hours().count()),
+          static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count())};
 }
 
 }  // namespace
@@ -63,6 +77,13 @@ int RunScript(const Options& options) {
   input.Install(scene);
   FrameRunner frames(scene, 1.0 / options.fps);
   ScriptRunner runner(*host, frames, std::cout, width, height);
+  runner.SetCaptureFolder(options.screenshots.value_or("."));
+  // A seeded script repeats exactly, the names of its screenshots too: its wall clock starts at
+  // 2000-01-01 00:00:00 and runs with the game's time.
+  if (options.seed) WallClock::SetSource([&scene] { return SeededMoment(scene.Clock().Elapsed()); });
+  struct ClockReset {
+    ~ClockReset() { WallClock::SetSource({}); }
+  } clockReset;
   runner.SetPointerDriver({
       .press = [&](const Vector2& pixel) { input.PointerPress(pixel); },
       .release = [&](const Vector2& pixel) { input.PointerRelease(pixel); },

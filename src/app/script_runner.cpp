@@ -7,6 +7,7 @@
 #include "platform/services/preferences.h"
 #include "platform/render/frame_surface.h"
 #include "platform/render/image_file.h"
+#include "platform/render/screen_capture.h"
 #include "platform/render/scene_drawer.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
@@ -30,7 +31,21 @@ ScriptRunner::ScriptRunner(GameHost& host, FrameRunner& frames, std::ostream& ou
   Trace::SetObserver([this](const std::string& kind, const nlohmann::json& fields) { Print(kind, fields); });
 }
 
-ScriptRunner::~ScriptRunner() { Trace::SetObserver({}); }
+ScriptRunner::~ScriptRunner() {
+  ScreenCapture::Uninstall();
+  Trace::SetObserver({});
+}
+
+void ScriptRunner::SetCaptureFolder(const std::string& folder) {
+  ScreenCapture::Install([this](const std::string& path) { DrawFrame(path); }, folder);
+}
+
+void ScriptRunner::DrawFrame(const std::string& path) {
+  FrameSurface frame(m_width, m_height);
+  if (!m_drawer) m_drawer = std::make_unique<SceneDrawer>();
+  m_drawer->Draw(m_host.GetScene(), frame);
+  WritePngFile(frame.Surface(), path);
+}
 
 void ScriptRunner::Print(const std::string& kind, const nlohmann::json& fields) {
   nlohmann::ordered_json line;
@@ -132,11 +147,8 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
       break;
     }
     case Kind::Screenshot: {
-      FrameSurface frame(m_width, m_height);
-      if (!m_drawer) m_drawer = std::make_unique<SceneDrawer>();
-      m_drawer->Draw(m_host.GetScene(), frame);
       try {
-        WritePngFile(frame.Surface(), command.text);
+        DrawFrame(command.text);
       } catch (const std::exception& error) {
         throw CommandError(error.what());
       }

@@ -38,6 +38,8 @@ class ScriptRunner {
   ~ScriptRunner();
 
   void SetPointerDriver(PointerDriver driver) { m_pointer = std::move(driver); }
+  // Where the game's own screen captures (the promo tool's) go; the runner is their screen.
+  void SetCaptureFolder(const std::string& folder);
 
   // Returns the exit status: 0, or 2 after an error line.
   int Run(const std::vector<ScriptCommand>& commands);
@@ -49,6 +51,7 @@ class ScriptRunner {
   SceneObject& Target(const ScriptCommand& command);
   Vector2 Centre(SceneObject& target, const ScriptCommand& command);
   void Print(const std::string& kind, const nlohmann::json& fields);
+  void DrawFrame(const std::string& path);
 
   GameHost& m_host;
   FrameRunner& m_frames;

@@ -27,6 +27,7 @@ class DesktopEventRouterTest : public ::testing::Test {
     input.backspace = [this] { calls.push_back("backspace"); };
     input.enter = [this] { calls.push_back("enter"); };
     input.leave = [this] { calls.push_back("leave"); };
+    input.functionKey = [this](int number) { calls.push_back("F" + std::to_string(number)); };
     router.SetInput(std::move(input));
     // 800 × 960 window: the picture starts 130 units in
     router.SetLetterbox(Letterbox::Fit(800, 960, 800, 960));
@@ -119,7 +120,13 @@ TEST_F(DesktopEventRouterTest, KeysGiveTextEditingAndQuit) {
   Key(SDLK_RETURN);
   Key(SDLK_KP_ENTER);
   Key(SDLK_RETURN, 1);
-  EXPECT_EQ(calls, (std::vector<std::string>{"text é9", "backspace", "backspace", "enter", "enter"}));
+  // function keys by number, once a press; F12 is the session's own
+  Key(SDLK_F1);
+  Key(SDLK_F3);
+  Key(SDLK_F3, 1);
+  Key(SDLK_F11);
+  Key(SDLK_F12);
+  EXPECT_EQ(calls, (std::vector<std::string>{"text é9", "backspace", "backspace", "enter", "enter", "F1", "F3", "F11"}));
 
   EXPECT_EQ(Key(SDLK_ESCAPE), DesktopEventRouter::Action::Quit);
   EXPECT_EQ(Key(SDLK_ESCAPE, 1), DesktopEventRouter::Action::None);

@@ -82,11 +82,11 @@ class PlayWindowTest : public ::testing::Test {
     m_output = m_dir + "/output.txt";
   }
 
-  void StartGame() {
-    m_game = std::make_unique<ChildProcess>(
-        std::vector<std::string>{VIALS_BINARY, "play", "--size", std::to_string(WIDTH) + "x" + std::to_string(HEIGHT),
-                                 "--prefs", m_prefs, "--seed", "1"},
-        GameEnvironment({{"VIALS_SCREENSHOT_DIR", m_shots}}), m_output);
+  void StartGame(const std::vector<std::string>& more = {}) {
+    std::vector<std::string> arguments{VIALS_BINARY, "play", "--size", std::to_string(WIDTH) + "x" + std::to_string(HEIGHT),
+                                       "--prefs", m_prefs, "--seed", "1"};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    m_game = std::make_unique<ChildProcess>(arguments, GameEnvironment({{"VIALS_SCREENSHOT_DIR", m_shots}}), m_output);
     ASSERT_TRUE(m_game->Started());
     const CommandResult search = Xdo("search --sync --onlyvisible --name ^Vials$");
     std::istringstream ids(search.output);
@@ -205,6 +205,48 @@ TEST_F(PlayWindowTest, AClickedTubeIsLiftedAndEscapeQuitsKeepingThePreferences) 
   ASSERT_TRUE(status.has_value()) << "Escape did not end the game";
   EXPECT_EQ(*status, 0) << ReadAll(m_output);
   ExpectPreferencesIntact();
+}
+
+TEST_F(PlayWindowTest, InThePromoLayoutF3ShowsTheFrameRateAndTheCaptureButtonWritesTheFrameShown) {
+  StorePreference();
+  const std::string promo = m_dir + "/promo";
+  StartGame({"--promo", "--screenshots", promo});
+  Xdo("mousemove --window " + m_window + " 5 5");
+  const CairoSurface before = SettledScreenshot();
+  // the label stands under where the menu button would be, top left
+  Xdo("key F3");
+  const CairoSurface shown = Screenshot();
+  EXPECT_GT(Differences(before.Get(), shown.Get(), 15, 90, 200, 150), 200) << "F3 showed no frame rate";
+  Xdo("key F3");
+  const CairoSurface hidden = SettledScreenshot();
+  EXPECT_EQ(Differences(before.Get(), hidden.Get(), 0, 0, WIDTH, HEIGHT), 0) << "a second F3 hides it again";
+
+  // the capture button, bottom centre
+  Xdo("mousemove --window " + m_window + " " + std::to_string(WIDTH / 2) + " " + std::to_string(HEIGHT - 55) + " click 1");
+  auto pictures = [&promo] {
+    std::vector<std::string> found;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(promo, ignored)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("promo_screenshot_") && name.ends_with(".png")) found.push_back(entry.path().string());
+    }
+    return found;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return pictures().size() == 2; }, std::chrono::milliseconds(10000)))
+      << "not two pictures; the game said:\n" << ReadAll(m_output);
+  for (const std::string& path : pictures()) {
+    const CairoSurface picture = ReadPngFile(path);
+    EXPECT_EQ(cairo_image_surface_get_width(picture.Get()), WIDTH) << path;
+    EXPECT_EQ(cairo_image_surface_get_height(picture.Get()), HEIGHT) << path;
+    // the confetti flies, and the button (there before the click) keeps out of the picture
+    EXPECT_GT(Differences(before.Get(), picture.Get(), 0, 0, WIDTH, HEIGHT / 2), 2000) << path;
+    EXPECT_EQ(Differences(before.Get(), picture.Get(), WIDTH / 2 - 60, HEIGHT - 70, WIDTH / 2 + 60, HEIGHT - 40), 120 * 30)
+        << path;
+  }
+  Xdo("key Escape");
+  const std::optional<int> status = m_game->Wait(seconds(10));
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status, 0) << ReadAll(m_output);
 }
 
 TEST_F(PlayWindowTest, AQuitRequestEndsTheGameCleanly) {

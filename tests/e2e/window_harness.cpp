@@ -156,14 +156,22 @@ CommandResult RunCommand(const std::string& command, int timeoutSeconds) {
   return result;
 }
 
-bool WaitForFile(const std::string& path, std::chrono::milliseconds timeout) {
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   const auto end = SteadyClock::now() + timeout;
-  std::error_code ignored;
-  while (!std::filesystem::exists(path, ignored)) {
+  while (!done()) {
     if (SteadyClock::now() >= end) return false;
     std::this_thread::sleep_for(POLL_INTERVAL);
   }
   return true;
+}
+
+bool WaitForFile(const std::string& path, std::chrono::milliseconds timeout) {
+  return WaitUntil(
+      [&path] {
+        std::error_code ignored;
+        return std::filesystem::exists(path, ignored);
+      },
+      timeout);
 }
 
 }  // namespace vials::test

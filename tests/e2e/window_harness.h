@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -63,6 +64,8 @@ struct CommandResult {
 };
 CommandResult RunCommand(const std::string& command, int timeoutSeconds = 10);
 
+// Waits until `done` is true, up to `timeout`; returns whether it became true.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 // Waits until `path` exists, up to `timeout`.
 bool WaitForFile(const std::string& path, std::chrono::milliseconds timeout);
 

@@ -34,6 +34,9 @@ DesktopEventRouter::Action DesktopEventRouter::Route(const SDL_Event& event) {
           if (event.key.repeat == 0 && m_input.enter) m_input.enter();
           return Action::None;
         default:
+          if (const SDL_Keycode key = event.key.keysym.sym; key >= SDLK_F1 && key <= SDLK_F11) {
+            if (event.key.repeat == 0 && m_input.functionKey) m_input.functionKey(static_cast<int>(key - SDLK_F1) + 1);
+          }
           return Action::None;
       }
     case SDL_TEXTINPUT:

@@ -24,6 +24,8 @@ struct DesktopInput {
   std::function<void(const std::string& utf8)> text;
   std::function<void()> backspace;
   std::function<void()> enter;
+  // F1 to F11 pressed (not the key's repeats), by number; F12 is the session's screenshot
+  std::function<void(int number)> functionKey;
   // the picture's size in pixels: before the first frame and whenever it changes
   std::function<void(int width, int height)> resize;
 };

@@ -251,6 +251,8 @@ bool DesktopSession::Frame(Scene& scene, bool bench, Samples* samples) {
   return true;
 }
 
+void DesktopSession::WriteFrame(const std::string& path) const { m_loop->frame->WritePng(path); }
+
 void DesktopSession::WriteScreenshot() {
   const char* folder = std::getenv("VIALS_SCREENSHOT_DIR");
   if (folder == nullptr || *folder == '\0') return;
@@ -260,7 +262,7 @@ void DesktopSession::WriteScreenshot() {
   std::filesystem::path partial = path;
   partial += ".part";
   try {
-    m_loop->frame->WritePng(partial.string());
+    WriteFrame(partial.string());
     std::filesystem::rename(partial, path);
     Log::Info("screenshot " + path.string());
   } catch (const std::exception& error) {

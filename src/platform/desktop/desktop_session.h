@@ -63,6 +63,9 @@ class DesktopSession {
   BenchReport RunBench(Scene& scene, int frames);
 
   DesktopWindow& Window() { return *m_window; }
+  // Writes the frame on screen (the last one presented, at the picture's pixel size) as a PNG;
+  // throws ImageFileError when it cannot. The screen capture service's writer in the window.
+  void WriteFrame(const std::string& path) const;
 
  private:
   struct Samples;

@@ -11,8 +11,9 @@ namespace vials {
 
 void ParticleSystem::Awake() {
   m_random = RandomStream(Random::NextSeed());
-  Play();
 }
+
+void ParticleSystem::OnEnable() { Play(); }
 
 void ParticleSystem::Play() {
   m_particles.clear();

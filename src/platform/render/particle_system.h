@@ -1,7 +1,8 @@
 #pragma once
 // ParticleSystem: a burst-driven particle effect simulated in Update (the filled-tube burst,
-// the confetti crackers). It plays when it is created. Particles live in world space, so an
-// effect left behind by a moving object stays where it was emitted.
+// the confetti crackers). It plays from its beginning whenever it is activated, its creation
+// included, so switching its object off and on again restarts it. Particles live in world
+// space, so an effect left behind by a moving object stays where it was emitted.
 //
 // Every draw comes from a stream seeded from the global random source at creation, so a seeded
 // run repeats its particles exactly.
@@ -55,6 +56,7 @@ class ParticleSystem : public Renderer {
 
  protected:
   void Awake() override;
+  void OnEnable() override;
   void Update() override;
 
  private:

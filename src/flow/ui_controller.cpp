@@ -143,12 +143,7 @@ void UiController::LevelCompletedImpl() {
   // A second completion (a skip while the dialog is up) replaces the dialog.
   if (CongratulationsController* open = _congratulations.Get()) open->Object().Destroy();
   _congratulations = nullptr;
-  // A win can land under an open menu (the last move still flying when the menu opened): the
-  // congratulations take the dialog layer, or the menu would outlive the shadow and come back
-  // beside the next one.
-  DestroyMenu();
-  if (ConfirmationController* confirmation = _confirmation.Get()) confirmation->Object().Destroy();
-  _confirmation = nullptr;
+  CloseOtherDialogs();
   Node* parent = DialogsParent();
   if (_congratulationsTemplate && parent != nullptr) {
     CongratulationsController* dialog = GetScene().Instantiate(_congratulationsTemplate, parent);
@@ -269,6 +264,13 @@ void UiController::ShowMenu() {
   menu->OnLevelChanged = [this] { OnMenuLevelChanged(); };
   menu->SetBackgroundsCollectionController(m_backgroundsCollectionController);
   if (const ThemeObject* theme = CurrentTheme()) menu->Setup(*theme);
+}
+
+void UiController::CloseOtherDialogs() {
+  DestroyMenu();
+  if (ConfirmationController* confirmation = _confirmation.Get()) confirmation->Object().Destroy();
+  _confirmation = nullptr;
+  if (BackgroundsCollection* collection = m_backgroundsCollectionController.Get()) collection->CloseBackgroundsCollection();
 }
 
 void UiController::DestroyMenu() {

@@ -16,6 +16,9 @@ namespace vials {
 
 namespace {
 
+// the delayed call that shows the congratulations
+constexpr const char* LEVEL_COMPLETED_CALL = "LevelCompletedImpl";
+
 std::string ProgressionName(int levelNumber) { return "level_" + std::to_string(levelNumber); }
 
 }  // namespace
@@ -106,6 +109,13 @@ void UiController::UpdateControlPosition(SceneObject* control, bool shouldShiftH
 // [SECTION] level flow
 
 void UiController::StartLevel(bool isRestart) {
+  // Every level start comes through here (next, restart, reset, a level chosen in the menu or on
+  // the bus): a completion still waiting for its delay belongs to the level that is going, so it
+  // is dropped and the controls it made inert answer again.
+  if (IsInvoking(LEVEL_COMPLETED_CALL)) {
+    CancelInvoke(LEVEL_COMPLETED_CALL);
+    EnableButtons();
+  }
   const int levelNumber = AppSettings::LevelNumber();
   if (vials::LevelController* levels = _levelController.Get()) {
     if (isRestart) {
@@ -131,7 +141,7 @@ void UiController::StartLevel(bool isRestart) {
 void UiController::LevelCompleted() {
   DisableButtons();
   DestroyHint();
-  Invoke<&UiController::LevelCompletedImpl>("LevelCompletedImpl", _congratulationsDelay);
+  Invoke<&UiController::LevelCompletedImpl>(LEVEL_COMPLETED_CALL, _congratulationsDelay);
   const int levelNumber = AppSettings::LevelNumber();
   EventLogger::SendEvent("LevelCompleted", {{"level", levelNumber}});
   EventLogger::SendProgressionEvent(ProgressionStatus::Complete, ProgressionName(levelNumber));

@@ -68,7 +68,7 @@ std::vector<std::string> LevelAssets::LoadTutorials() {
   for (int number = 1; Resources::Exists(TutorialName(number)); ++number) {
     std::string text = Resources::ReadText(TutorialName(number));
     try {
-      ReadLevelJson(text);
+      ReadPlayableLevelJson(text);
     } catch (const LevelJsonError& error) {
       throw ResourceError(TutorialName(number) + ": " + error.what());
     }

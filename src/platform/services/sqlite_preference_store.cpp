@@ -82,6 +82,17 @@ PreferenceValue ColumnValue(sqlite3_stmt* statement, int column) {
                                          : std::string());
 }
 
+// The key and value of an upsert.
+void BindEntry(sqlite3_stmt* upsert, const std::string& key, const PreferenceValue& value) {
+  sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  if (const auto* number = std::get_if<std::int64_t>(&value)) {
+    sqlite3_bind_int64(upsert, 2, *number);
+  } else {
+    const std::string& text = std::get<std::string>(value);
+    sqlite3_bind_text(upsert, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  }
+}
+
 void Finalize(sqlite3_stmt*& statement) {
   sqlite3_finalize(statement);
   statement = nullptr;
@@ -281,24 +292,22 @@ bool SqlitePreferenceStore::FollowPath() {
   }
   std::string problem;
   std::unique_ptr<SqlitePreferenceStore> fresh = Open(m_path, problem);
-  bool copied = fresh != nullptr && sqlite3_exec(fresh->m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  bool copied = fresh != nullptr;
+  if (copied && sqlite3_exec(fresh->m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    problem = Reason(sqlite3_errcode(fresh->m_db), fresh->m_db);
+    copied = false;
+  }
   for (std::size_t i = 0; copied && i < values.size(); ++i) {
     sqlite3_stmt* upsert = fresh->m_upsert;
     const PreferenceEntry& entry = values[i];
-    sqlite3_bind_text(upsert, 1, entry.key.data(), static_cast<int>(entry.key.size()), SQLITE_TRANSIENT);
-    if (const auto* number = std::get_if<std::int64_t>(&entry.value)) {
-      sqlite3_bind_int64(upsert, 2, *number);
-    } else {
-      const std::string& text = std::get<std::string>(entry.value);
-      sqlite3_bind_text(upsert, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    }
+    BindEntry(upsert, entry.key, entry.value);
     copied = sqlite3_step(upsert) == SQLITE_DONE;
-    if (!copied) problem = "cannot use the preference file " + Quoted(m_path) + ": " + Reason(sqlite3_errcode(fresh->m_db), fresh->m_db);
+    if (!copied) problem = Reason(sqlite3_errcode(fresh->m_db), fresh->m_db);
     sqlite3_reset(upsert);
     sqlite3_clear_bindings(upsert);
   }
   if (copied && sqlite3_exec(fresh->m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    problem = "cannot use the preference file " + Quoted(m_path) + ": " + Reason(sqlite3_errcode(fresh->m_db), fresh->m_db);
+    problem = Reason(sqlite3_errcode(fresh->m_db), fresh->m_db);
     copied = false;
   }
   if (!copied) {
@@ -324,13 +333,7 @@ bool SqlitePreferenceStore::FollowPath() {
 
 void SqlitePreferenceStore::Write(const std::string& key, const PreferenceValue& value) {
   if (FollowPath()) {
-    sqlite3_bind_text(m_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (const auto* number = std::get_if<std::int64_t>(&value)) {
-      sqlite3_bind_int64(m_upsert, 2, *number);
-    } else {
-      const std::string& text = std::get<std::string>(value);
-      sqlite3_bind_text(m_upsert, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    }
+    BindEntry(m_upsert, key, value);
     const int rc = sqlite3_step(m_upsert);
     sqlite3_reset(m_upsert);
     sqlite3_clear_bindings(m_upsert);

@@ -51,6 +51,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
       }
     } else if (arg == "--prefs") {
       options.prefs = value(arg);
+      if (options.prefs->empty()) throw UsageError("--prefs needs the path of a file, not an empty one");
     } else if (arg == "--seed") {
       options.seed = ParseNumber<std::uint64_t>(value(arg), "--seed");
     } else if (arg == "--fps") {

@@ -16,6 +16,9 @@ namespace vials {
 
 namespace {
 
+// the delayed call that shows the congratulations
+constexpr const char* LEVEL_COMPLETED_CALL = "LevelCompletedImpl";
+
 std::string ProgressionName(int levelNumber) { return "level_" + std::to_string(levelNumber); }
 
 }  // namespace
@@ -106,6 +109,13 @@ void UiController::UpdateControlPosition(SceneObject* control, bool shouldShiftH
 // [SECTION] level flow
 
 void UiController::StartLevel(bool isRestart) {
+  // Every level start comes through here (next, restart, reset, a level chosen in the menu or on
+  // the bus): a completion still waiting for its delay belongs to the level that is going, so it
+  // is dropped and the controls it made inert answer again.
+  if (IsInvoking(LEVEL_COMPLETED_CALL)) {
+    CancelInvoke(LEVEL_COMPLETED_CALL);
+    EnableButtons();
+  }
   const int levelNumber = AppSettings::LevelNumber();
   if (vials::LevelController* levels = _levelController.Get()) {
     if (isRestart) {
@@ -131,7 +141,7 @@ void UiController::StartLevel(bool isRestart) {
 void UiController::LevelCompleted() {
   DisableButtons();
   DestroyHint();
-  Invoke<&UiController::LevelCompletedImpl>("LevelCompletedImpl", _congratulationsDelay);
+  Invoke<&UiController::LevelCompletedImpl>(LEVEL_COMPLETED_CALL, _congratulationsDelay);
   const int levelNumber = AppSettings::LevelNumber();
   EventLogger::SendEvent("LevelCompleted", {{"level", levelNumber}});
   EventLogger::SendProgressionEvent(ProgressionStatus::Complete, ProgressionName(levelNumber));
@@ -143,12 +153,7 @@ void UiController::LevelCompletedImpl() {
   // A second completion (a skip while the dialog is up) replaces the dialog.
   if (CongratulationsController* open = _congratulations.Get()) open->Object().Destroy();
   _congratulations = nullptr;
-  // A win can land under an open menu (the last move still flying when the menu opened): the
-  // congratulations take the dialog layer, or the menu would outlive the shadow and come back
-  // beside the next one.
-  DestroyMenu();
-  if (ConfirmationController* confirmation = _confirmation.Get()) confirmation->Object().Destroy();
-  _confirmation = nullptr;
+  CloseOtherDialogs();
   Node* parent = DialogsParent();
   if (_congratulationsTemplate && parent != nullptr) {
     CongratulationsController* dialog = GetScene().Instantiate(_congratulationsTemplate, parent);
@@ -269,6 +274,13 @@ void UiController::ShowMenu() {
   menu->OnLevelChanged = [this] { OnMenuLevelChanged(); };
   menu->SetBackgroundsCollectionController(m_backgroundsCollectionController);
   if (const ThemeObject* theme = CurrentTheme()) menu->Setup(*theme);
+}
+
+void UiController::CloseOtherDialogs() {
+  DestroyMenu();
+  if (ConfirmationController* confirmation = _confirmation.Get()) confirmation->Object().Destroy();
+  _confirmation = nullptr;
+  if (BackgroundsCollection* collection = m_backgroundsCollectionController.Get()) collection->CloseBackgroundsCollection();
 }
 
 void UiController::DestroyMenu() {

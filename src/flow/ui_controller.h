@@ -182,6 +182,10 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
   void OnConfirmationDonePressed();
   void CloseConfirmation(bool hideShadow);
   void DestroyMenu();
+  // A win can land under any open dialog (the last move still flying when it was opened): the
+  // congratulations take the dialog layer, and every other dialog goes without bringing another
+  // back, or its close would hide the shadow and the congratulations with it.
+  void CloseOtherDialogs();
   void ShowShadow();
   void HideShadow();
   void StopFadeRoutine();

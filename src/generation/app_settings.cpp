@@ -29,7 +29,7 @@ void AppSettings::SetVibrationEnabled(bool enabled) { Store().SetInt(VIBRATION_E
 LevelModel AppSettings::CurrentLevel() {
   const std::string text = Store().GetString(CURRENT_LEVEL_KEY);
   if (text.empty()) throw LevelJsonError("no level has been saved");
-  return ReadLevelJson(text);
+  return ReadPlayableLevelJson(text);
 }
 
 void AppSettings::SetCurrentLevel(const LevelModel& level) { Store().SetString(CURRENT_LEVEL_KEY, WriteLevelJson(level)); }

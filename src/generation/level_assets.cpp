@@ -1,5 +1,10 @@
 #include "generation/level_assets.h"
 
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 #include "core/level_model.h"
@@ -29,6 +34,25 @@ bool ParseHex(const std::string& text, Color& color) {
   }
   color = Color(channels[0], channels[1], channels[2], 1.0F);
   return true;
+}
+
+// The highest N of the "level_N.json" files in the levels folder; 0 without any.
+int HighestTutorialNumber() {
+  std::error_code error;
+  int highest = 0;
+  for (std::filesystem::directory_iterator it(Resources::PathOf("levels"), error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    constexpr std::string_view prefix = "level_";
+    constexpr std::string_view suffix = ".json";
+    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix)) continue;
+    const std::string_view digits = std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    int number = 0;
+    const auto [last, failed] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (failed != std::errc() || last != digits.data() + digits.size() || number < 1) continue;
+    highest = std::max(highest, number);
+  }
+  return highest;
 }
 
 }  // namespace
@@ -64,11 +88,13 @@ std::string LevelAssets::TutorialName(int levelNumber) {
 }
 
 std::vector<std::string> LevelAssets::LoadTutorials() {
+  // Counting up to the first missing file would silently drop every tutorial after a gap.
+  const int count = std::max(MIN_TUTORIALS, HighestTutorialNumber());
   std::vector<std::string> tutorials;
-  for (int number = 1; Resources::Exists(TutorialName(number)); ++number) {
+  for (int number = 1; number <= count; ++number) {
     std::string text = Resources::ReadText(TutorialName(number));
     try {
-      ReadLevelJson(text);
+      ReadPlayableLevelJson(text);
     } catch (const LevelJsonError& error) {
       throw ResourceError(TutorialName(number) + ": " + error.what());
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Reading the model controller's scene data from the assets folder: the palette
 // ("palette.json") and the tutorial levels ("levels/level_1.json", "levels/level_2.json", ...,
-// up to the first number without a file). Errors name the file.
+// up to the highest number there is, and at least the two that carry the hints). Errors name
+// the file.
 
 #include <string>
 #include <vector>
@@ -18,7 +19,11 @@ struct LevelAssets {
   // {"colors": [{"name": "red", "hex": "#BA1007"}, ...]}: at least MIN_PALETTE_SIZE colours,
   // no two alike. Throws ResourceError.
   static std::vector<Color> LoadPalette(const std::string& name = PALETTE);
-  // The tutorial texts in level order; each is checked to be level JSON. Throws ResourceError.
+  // Levels 1 and 2 carry the tutorial hints, so they are always tutorials.
+  static constexpr int MIN_TUTORIALS = 2;
+
+  // The tutorial texts in level order; each is checked to be a playable level. A missing or
+  // unreadable one among them throws ResourceError naming it.
   static std::vector<std::string> LoadTutorials();
   static std::string TutorialName(int levelNumber);
 };

@@ -155,4 +155,32 @@ LevelModel ReadLevelJson(std::string_view text) {
   return level;
 }
 
+LevelModel ReadPlayableLevelJson(std::string_view text) {
+  LevelModel level = ReadLevelJson(text);
+  const int capacity = level.TubeSegmentsCount();
+  const auto& tubes = level.Tubes();
+  if (tubes.empty()) throw LevelJsonError("level.m_tubes holds no tube");
+  for (std::size_t t = 0; t < tubes.size(); ++t) {
+    const std::string at = "m_tubes[" + std::to_string(t) + "]";
+    const int tubeCapacity = tubes[t].SegmentTargetCount();
+    const auto held = static_cast<int>(tubes[t].Segments().size());
+    // The views show the level's number of slots: a tube that could hold more breaks them.
+    if (tubeCapacity > capacity) {
+      throw LevelJsonError(at + ".m_segmentTargetCount is " + std::to_string(tubeCapacity) +
+                           ", more than the level's m_tubeSegmentsCount of " + std::to_string(capacity));
+    }
+    if (held > tubeCapacity) {
+      throw LevelJsonError(at + " holds " + std::to_string(held) + " segments, more than its m_segmentTargetCount of " +
+                           std::to_string(tubeCapacity));
+    }
+  }
+  const int target = level.TargetTubes();
+  if (target < 1) throw LevelJsonError("level.m_targetTubes is " + std::to_string(target) + ": no tube to fill");
+  if (static_cast<std::size_t>(target) > tubes.size()) {
+    throw LevelJsonError("level.m_targetTubes is " + std::to_string(target) + ", more than its " +
+                         std::to_string(tubes.size()) + " tubes: the level cannot be won");
+  }
+  return level;
+}
+
 }  // namespace vials

@@ -34,4 +34,10 @@ std::string WriteLevelJson(const LevelModel& level);
 // Reads the text into a new level; throws LevelJsonError. Unknown keys are ignored.
 LevelModel ReadLevelJson(std::string_view text);
 
+// The same, for a level that is to be played (a tutorial, the saved layout): also throws
+// LevelJsonError, naming the tube, for a level the game cannot show or nobody can win — no
+// tube, a tube holding more than its capacity or able to take more than the level's slots, a
+// target of no tube or of more tubes than there are.
+LevelModel ReadPlayableLevelJson(std::string_view text);
+
 }  // namespace vials

@@ -65,7 +65,8 @@ void ModelController::Reload(int currentLevel) {
   try {
     m_level = AppSettings::CurrentLevel();
   } catch (const LevelJsonError& error) {
-    Log::Warning("the saved layout of level " + std::to_string(currentLevel) + " cannot be read (" + error.what() +
+    Log::Warning("the saved layout of level " + std::to_string(currentLevel) + " (preference \"" +
+                 AppSettings::CURRENT_LEVEL_KEY + "\") cannot be read (" + error.what() +
                  "); the level starts with a fresh layout");
     Generate(currentLevel);
   }
@@ -79,7 +80,7 @@ void ModelController::AddEmptyTube() {
 
 LevelModel ModelController::GenerateTutorial(int currentLevel) const {
   if (!IsTutorial(currentLevel)) throw IndexOutOfRange("currentLevel");
-  return ReadLevelJson(m_tutorials[static_cast<std::size_t>(currentLevel - 1)]);
+  return ReadPlayableLevelJson(m_tutorials[static_cast<std::size_t>(currentLevel - 1)]);
 }
 
 LevelModel ModelController::GenerateModel(int currentLevel) {

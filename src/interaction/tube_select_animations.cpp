@@ -13,6 +13,8 @@ namespace vials {
 void TubeSelectAnimation::Play(TubeViewBase* tube, bool selected) {
   if (tube == nullptr) throw ArgumentNullError("tube");
   StopOwnRoutine();
+  m_routineTube = tube;
+  m_routineLifts = selected;
   const std::uint64_t generation = ++m_generation;
   RoutineHandle handle = StartRoutine(OwnRoutine(tube, selected, generation));
   // A motion that ends without waiting has already finished (and cleared nothing of ours).
@@ -28,6 +30,8 @@ Routine TubeSelectAnimation::OwnRoutine(Ref<TubeViewBase> tube, bool selected, s
 Routine TubeSelectAnimation::PlayAnimationRoutine(Ref<TubeViewBase> tube, bool selected) {
   if (selected) {
     if (SoundEffects* effects = AudioEffects()) effects->PlaySelectedEffect();
+  } else {
+    StopLift(tube.Get());
   }
   Routine motion = OnAnimationRoutine(tube, selected);
   co_await motion;
@@ -37,6 +41,10 @@ Routine TubeSelectAnimation::PlayAnimationRoutine(Ref<TubeViewBase> tube, bool s
 }
 
 void TubeSelectAnimation::CleanUp() { StopOwnRoutine(); }
+
+void TubeSelectAnimation::StopLift(const TubeViewBase* tube) {
+  if (tube != nullptr && m_routineLifts && m_routineTube == tube && IsRoutineRunning(m_routine)) StopOwnRoutine();
+}
 
 void TubeSelectAnimation::StopOwnRoutine() {
   if (m_routine) {

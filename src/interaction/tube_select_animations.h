@@ -27,6 +27,9 @@ class TubeSelectAnimation : public Component {
   Routine PlayAnimationRoutine(Ref<TubeViewBase> tube, bool selected);
   // Stops the own animation.
   virtual void CleanUp();
+  // Stops the own animation if it is lifting `tube`: a lowering, or a tube that fills, must not
+  // have a lift carry its ball back up afterwards.
+  void StopLift(const TubeViewBase* tube);
 
   // whether the own animation is running
   bool IsPlaying() const { return IsRoutineRunning(m_routine); }
@@ -44,6 +47,8 @@ class TubeSelectAnimation : public Component {
 
   Ref<SoundEffects> m_audioEffectsController;
   RoutineHandle m_routine;
+  Ref<TubeViewBase> m_routineTube;  // what the own animation moves, and whether it lifts
+  bool m_routineLifts = false;
   std::uint64_t m_generation = 0;  // tells an own routine that a newer one replaced it
 };
 

@@ -41,10 +41,7 @@ void TubeSelectionView::Disable() {
   for (const MoveRoutine& routine : m_routines) StopRoutine(routine.handle);
   m_routines.clear();
   m_filledUnchecked = false;
-  if (m_reselectRoutine) {
-    StopRoutine(m_reselectRoutine);
-    m_reselectRoutine = {};
-  }
+  StopReselect();
   if (TubeSelectAnimation* select = m_selectAnimation.Get()) select->CleanUp();
   if (TubeChangeAnimation* change = m_changeAnimation.Get()) change->CleanUp();
   if (LevelView* level = m_level.Get()) {
@@ -69,6 +66,7 @@ void TubeSelectionView::OnTubeSelected(TubeViewBase* tube) {
     m_from = tube;
   } else if (m_from == tube) {
     Selected.Raise();
+    StopLiftsOn(*tube);
     if (TubeSelectAnimation* select = m_selectAnimation.Get()) select->PlayUnselectAnimation(tube);
     m_from = nullptr;
   } else if (m_from != nullptr && m_to == nullptr) {
@@ -88,8 +86,9 @@ void TubeSelectionView::OnTubeSelected(TubeViewBase* tube) {
     m_from = nullptr;
   } else {
     Selected.Raise();
-    ReselectTube(from, to);
+    // The new selection first: the reselect lifts its tube only while it is still the selection.
     m_from = to;
+    ReselectTube(from, to);
   }
 }
 
@@ -171,7 +170,9 @@ void TubeSelectionView::OnTubeFilled(TubeViewBase& tube, const TubeModel& state)
     const Node* top = tube.Top();
     explosion->SetupExplosion(state.Segments().front().Color(), top != nullptr ? top : &tube.GetNode());
   }
-  // A filled tube no longer reacts to taps, nor stays the source of the next move.
+  // A filled tube no longer reacts to taps, nor stays the source of the next move; its view has
+  // just put every ball in its slot, and no lift may carry one up again.
+  StopLiftsOn(tube);
   tube.Selected.Unsubscribe<&TubeSelectionView::OnTubeSelected>(this);
   if (m_from == &tube) m_from = nullptr;
 }
@@ -209,10 +210,7 @@ bool TubeSelectionView::ShowState(TubeViewBase& view, const TubeModel& state, st
 // [SECTION] reselection
 
 void TubeSelectionView::ReselectTube(TubeViewBase* unselectTube, TubeViewBase* selectTube) {
-  if (m_reselectRoutine) {
-    StopRoutine(m_reselectRoutine);
-    m_reselectRoutine = {};
-  }
+  StopReselect();
   const RoutineHandle handle = StartRoutine(ReselectTubeRoutine(unselectTube, selectTube));
   if (IsRoutineRunning(handle)) m_reselectRoutine = handle;
 }
@@ -222,11 +220,28 @@ Routine TubeSelectionView::ReselectTubeRoutine(Ref<TubeViewBase> unselectTube, R
     Routine lower = select->PlayAnimationRoutine(unselectTube, false);
     co_await lower;
   }
-  if (TubeSelectAnimation* select = m_selectAnimation.Get()) {
+  // A tube that stopped being the selection meanwhile (unselected, moved from, filled) stays down.
+  TubeSelectAnimation* select = m_selectAnimation.Get();
+  if (select != nullptr && selectTube != nullptr && m_from == selectTube) {
+    m_reselectLift = selectTube;
     Routine lift = select->PlayAnimationRoutine(selectTube, true);
     co_await lift;
   }
+  m_reselectLift = nullptr;
   m_reselectRoutine = {};
+}
+
+void TubeSelectionView::StopLiftsOn(const TubeViewBase& tube) {
+  if (m_reselectLift == &tube) StopReselect();
+  if (TubeSelectAnimation* select = m_selectAnimation.Get()) select->StopLift(&tube);
+}
+
+void TubeSelectionView::StopReselect() {
+  if (m_reselectRoutine) {
+    StopRoutine(m_reselectRoutine);
+    m_reselectRoutine = {};
+  }
+  m_reselectLift = nullptr;
 }
 
 // [SECTION] helpers

@@ -79,6 +79,9 @@ class TubeSelectionView : public Component, public SelectionControl {
                              int toIndex, std::uint64_t move);
   void ReselectTube(TubeViewBase* unselectTube, TubeViewBase* selectTube);
   Routine ReselectTubeRoutine(Ref<TubeViewBase> unselectTube, Ref<TubeViewBase> selectTube);
+  // Stops whatever lift is running on `tube`, the reselect's or the select animation's own.
+  void StopLiftsOn(const TubeViewBase& tube);
+  void StopReselect();
 
   // The burst, and the tube stops reacting to taps.
   void OnTubeFilled(TubeViewBase& tube, const TubeModel& state);
@@ -103,6 +106,7 @@ class TubeSelectionView : public Component, public SelectionControl {
   Ref<TubeViewBase> m_from;  // none when nothing is selected
   Ref<TubeViewBase> m_to;    // the second tapped tube while that tap is handled; none between taps
   RoutineHandle m_reselectRoutine;
+  Ref<TubeViewBase> m_reselectLift;  // the tube the reselect routine is lifting; none while it lowers
 
   // moves in flight
   std::deque<MoveRoutine> m_routines;           // in start order

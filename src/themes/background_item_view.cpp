@@ -2,11 +2,12 @@
 
 namespace vials {
 
-void BackgroundItemView::SetupItem(const SpriteRef& sprite, bool selected, bool locked) {
+void BackgroundItemView::SetupItem(const SpriteRef& sprite, bool selected, bool /*locked*/) {
   if (vials::Image* image = m_image.Get()) image->SetSprite(sprite);
   if (vials::Image* frame = m_selectionImage.Get()) frame->SetEnabled(selected);
-  if (vials::Image* lock = _lockedIcon.Get()) lock->SetEnabled(locked);
-  // Every unlock is free, so no entry ever carries the advert badge.
+  // Every unlock is free and happens on the tap: a padlock or an advert badge would tell the
+  // player that a picture costs something, so locked entries look like the others.
+  if (vials::Image* lock = _lockedIcon.Get()) lock->SetEnabled(false);
   if (vials::Image* badge = _adsIcon.Get()) badge->SetEnabled(false);
 }
 

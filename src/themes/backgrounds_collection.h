@@ -9,6 +9,8 @@ namespace vials {
 class BackgroundsCollection {
  public:
   virtual void ShowBackgroundsCollection() = 0;
+  // Closes the dialog without bringing the settings menu back (another dialog takes the layer).
+  virtual void CloseBackgroundsCollection() = 0;
 
  protected:
   ~BackgroundsCollection() = default;

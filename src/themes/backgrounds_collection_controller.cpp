@@ -43,9 +43,13 @@ void BackgroundsCollectionController::ShowBackgroundsCollection() {
   menu->Object().SetActive(true);
 }
 
-void BackgroundsCollectionController::HideMenu() {
+void BackgroundsCollectionController::CloseBackgroundsCollection() {
   if (vials::Canvas* canvas = m_canvas.Get()) canvas->Object().SetActive(false);
   if (BackgroundsMenuView* menu = m_menu.Get()) menu->Object().SetActive(false);
+}
+
+void BackgroundsCollectionController::HideMenu() {
+  CloseBackgroundsCollection();
   if (SettingsMenuHost* host = m_menuController.Get()) host->ShowMenu();
 }
 

@@ -39,6 +39,7 @@ class BackgroundsCollectionController : public Component, public BackgroundsColl
 
   // Opens the dialog on the current theme.
   void ShowBackgroundsCollection() override;
+  void CloseBackgroundsCollection() override;
 
  protected:
   void Awake() override;

@@ -172,6 +172,85 @@ TEST(GameFlow, AWinUnderAnOpenMenuLeavesOneDialogAtATime) {
   EXPECT_TRUE(menus.empty());
 }
 
+// A win that lands while a dialog is open (the last move still flying when it was opened): the
+// congratulations take the dialog layer, whatever closes afterwards, and next goes on.
+TEST(GameFlow, AWinUnderAnyDialogLeavesTheCongratulationsReachable) {
+  const struct {
+    const char* name;
+    std::vector<std::string> open;  // clicks before the win
+  } cases[] = {
+      {"the menu", {"menu"}},
+      {"the reset question", {"menu", "menu.reset"}},
+      {"the backgrounds collection", {"menu", "menu.background"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FlowGame game(AtLevel(3));
+    game.frames->RunFrames(2);
+    for (const std::string& target : c.open) {
+      game.Click(target);
+      game.Wait(0.4);
+    }
+    game.Win();
+    game.Wait(1.1);
+    // whatever the player can still close
+    for (const char* close : {"backgrounds.close", "confirm.cancel", "menu.close"}) {
+      if (!game.Has(close)) continue;
+      game.Click(close);
+      game.Wait(0.5);
+    }
+    ASSERT_NE(game.Flow().Congratulations(), nullptr);
+    EXPECT_TRUE(DialogsShown(game));
+    ASSERT_TRUE(game.Has("next"));
+    game.Click("next");
+    game.Wait(0.5);
+    EXPECT_EQ(AppSettings::LevelNumber(), 4);
+    EXPECT_TRUE(game.host->Interface().levelNumber->Object().ActiveSelf()) << "the level number is shown again";
+  }
+}
+
+// A level started while a completion waits for its delay (the win landed under the menu): that
+// completion is over, no congratulations come, and the controls answer.
+TEST(GameFlow, ALevelStartedDuringTheCongratulationsDelayCancelsThem) {
+  const struct {
+    const char* name;
+    void (*start)(FlowGame&);
+    int level;
+  } cases[] = {
+      {"progress reset",
+       [](FlowGame& game) {
+         game.Click("menu.reset");
+         game.Wait(0.1);
+         game.Click("confirm.done");
+       },
+       1},
+      {"a level chosen on the bus",
+       [](FlowGame& game) {
+         SelectLevelEvent select(7);
+         EventBus<SelectLevelEvent>::Raise(select);
+       },
+       7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FlowGame game(AtLevel(3));
+    game.frames->RunFrames(2);
+    game.Click("menu");
+    game.Wait(0.3);
+    game.Win();
+    game.Wait(0.2);
+    c.start(game);
+    game.Wait(2.0);
+    EXPECT_EQ(game.Flow().Congratulations(), nullptr);
+    EXPECT_FALSE(game.Has("next"));
+    EXPECT_EQ(AppSettings::LevelNumber(), c.level);
+    EXPECT_TRUE(game.host->Interface().levelNumber->Object().ActiveSelf());
+    EXPECT_EQ(game.host->Interface().levelNumber->LevelNumber(), c.level);
+    EXPECT_TRUE(game.host->Interface().menuButton->Interactable()) << "the controls answer again";
+    EXPECT_TRUE(game.host->Interface().replayButton->Interactable());
+  }
+}
+
 // A number another program wrote under LevelNumber: the game starts, and never wraps past the end.
 struct StoredLevelCase {
   const char* name;

@@ -2,6 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +106,50 @@ TEST(LevelAssets, ABadPaletteIsReportedWithItsFileName) {
       EXPECT_NE(std::string(error.what()).find(name), std::string::npos) << error.what();
     }
   }
+  Resources::SetRoot(VIALS_SOURCE_ASSETS);
+  std::filesystem::remove_all(dir);
+}
+
+// Tutorials are read from level 1 up to the highest file, and at least levels 1 and 2: a gap or
+// a broken file is an error naming it, never a silently shorter list.
+TEST(LevelAssets, AMissingOrBrokenTutorialIsReportedWithItsFileName) {
+  Resources::SetRoot(VIALS_SOURCE_ASSETS);
+  const std::string good = Resources::ReadText("levels/level_1.json");
+  const std::string overfull =
+      R"({"m_tubeSegmentsCount":1,"m_targetTubes":1,"m_tubes":[{"m_segmentTargetCount":1,"m_segments":[)"
+      R"({"m_color":{"r":1,"g":0,"b":0,"a":1}},{"m_color":{"r":1,"g":0,"b":0,"a":1}}]}]})";
+  const struct {
+    const char* name;
+    std::vector<std::pair<int, std::string>> files;  // level number, text
+    std::vector<std::string> expected;               // parts of the message
+  } cases[] = {
+      {"no tutorial at all", {}, {"levels/level_1.json", "not found"}},
+      {"level 1 missing", {{2, good}}, {"levels/level_1.json", "not found"}},
+      {"level 2 missing", {{1, good}}, {"levels/level_2.json", "not found"}},
+      {"a gap before the last", {{1, good}, {2, good}, {4, good}}, {"levels/level_3.json", "not found"}},
+      {"an unplayable one", {{1, good}, {2, overfull}}, {"levels/level_2.json", "m_tubes[0] holds 2 segments"}},
+      {"an unreadable one", {{1, good}, {2, "{"}}, {"levels/level_2.json", "not valid JSON"}},
+  };
+  const auto dir = std::filesystem::temp_directory_path() / ("vials-tutorials-" + std::to_string(::getpid()));
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "levels");
+    for (const auto& [number, text] : c.files) std::ofstream(dir / LevelAssets::TutorialName(number)) << text;
+    Resources::SetRoot(dir);
+    try {
+      LevelAssets::LoadTutorials();
+      ADD_FAILURE() << c.name << ": accepted";
+    } catch (const ResourceError& error) {
+      for (const std::string& part : c.expected) {
+        EXPECT_NE(std::string(error.what()).find(part), std::string::npos) << c.name << ": " << error.what();
+      }
+    }
+    Resources::SetRoot(VIALS_SOURCE_ASSETS);
+  }
+  std::filesystem::create_directories(dir / "levels");
+  for (int number : {1, 2, 3}) std::ofstream(dir / LevelAssets::TutorialName(number)) << good;
+  Resources::SetRoot(dir);
+  EXPECT_EQ(LevelAssets::LoadTutorials().size(), 3U) << "every file up to the highest";
   Resources::SetRoot(VIALS_SOURCE_ASSETS);
   std::filesystem::remove_all(dir);
 }

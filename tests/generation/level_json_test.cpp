@@ -160,5 +160,33 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"too_long", std::string(2 << 20, ' '), "longer than the limit"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Well-formed text that no one could play: rejected where a level is to be played, with the tube
+// named; the plain reader still takes it (a layout read back for inspection).
+TEST(LevelJson, APlayableLevelNeedsTubesWithinTheirCapacityAndAWinnableTarget) {
+  const std::string full = R"({"m_segmentTargetCount":4,"m_segments":[)" + Repeat(kSegment, 4, ",") + "]}";
+  const std::string overfull = R"({"m_segmentTargetCount":4,"m_segments":[)" + Repeat(kSegment, 5, ",") + "]}";
+  const std::string wide = R"({"m_segmentTargetCount":6,"m_segments":[)" + kSegment + "]}";
+  const BadText cases[] = {
+      {"more segments than the tube holds", Level(kTube + "," + overfull),
+       "m_tubes[1] holds 5 segments, more than its m_segmentTargetCount of 4"},
+      {"a tube wider than the level's slots", Level(wide),
+       "m_tubes[0].m_segmentTargetCount is 6, more than the level's m_tubeSegmentsCount of 4"},
+      {"no tube", Level(""), "level.m_tubes holds no tube"},
+      {"a target of 0", Level(full, R"("m_tubeSegmentsCount":4,"m_targetTubes":0)"), "level.m_targetTubes is 0"},
+      {"a target above the tube count", Level(full + "," + kTube, R"("m_tubeSegmentsCount":4,"m_targetTubes":3)"),
+       "level.m_targetTubes is 3, more than its 2 tubes"},
+  };
+  for (const BadText& c : cases) {
+    EXPECT_NO_THROW(ReadLevelJson(c.text)) << c.name;
+    try {
+      ReadPlayableLevelJson(c.text);
+      ADD_FAILURE() << c.name << ": accepted";
+    } catch (const LevelJsonError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos) << c.name << ": " << error.what();
+    }
+  }
+  EXPECT_EQ(ReadPlayableLevelJson(Level(full + "," + kTube)).Tubes().size(), 2U) << "a sound level passes";
+}
+
 }  // namespace
 }  // namespace vials

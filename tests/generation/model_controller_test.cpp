@@ -127,7 +127,13 @@ TEST_F(ModelControllerTest, ANumberWithoutColoursIsOutOfRangeAndNamesTheNumber) 
 }
 
 TEST_F(ModelControllerTest, ReloadWithoutAReadableSavedLevelGeneratesSavesAndWarnsOnce) {
-  for (const char* saved : {"", "{\"m_tubes\":", "[1,2,3]"}) {
+  // unreadable, then well-formed but unplayable: a tube over its capacity, no tube, no target
+  for (const char* saved :
+       {"", "{\"m_tubes\":", "[1,2,3]",
+        R"({"m_tubeSegmentsCount":1,"m_targetTubes":1,"m_tubes":[{"m_segmentTargetCount":1,"m_segments":[)"
+        R"({"m_color":{"r":1,"g":0,"b":0,"a":1}},{"m_color":{"r":1,"g":0,"b":0,"a":1}}]}]})",
+        R"({"m_tubeSegmentsCount":4,"m_targetTubes":1,"m_tubes":[]})",
+        R"({"m_tubeSegmentsCount":4,"m_targetTubes":0,"m_tubes":[{"m_segmentTargetCount":4,"m_segments":[]}]})"}) {
     m_warnings.clear();
     if (*saved == '\0') {
       Preferences::Current().Delete("CurrentLevel");
@@ -139,6 +145,7 @@ TEST_F(ModelControllerTest, ReloadWithoutAReadableSavedLevelGeneratesSavesAndWar
     EXPECT_EQ(Saved(), WriteLevelJson(m_controller.Level()));
     ASSERT_EQ(m_warnings.size(), 1U) << saved;
     EXPECT_NE(m_warnings[0].find("level 30"), std::string::npos) << m_warnings[0];
+    EXPECT_NE(m_warnings[0].find("\"CurrentLevel\""), std::string::npos) << m_warnings[0];
   }
 }
 

@@ -6,10 +6,13 @@
 // colour letters, one per tube, bottom first: MakeLevel(4, 2, {"rrg", "g", ""}).
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/level_model.h"
 #include "core/tube_controller.h"
@@ -334,5 +337,23 @@ class Board {
   }
   void OnSelected() { ++selectedEvents; }
 };
+
+// [SECTION] checks
+
+// Every ball of every tube but the selection rests in its slot.
+inline ::testing::AssertionResult BallsAtRest(Board& board) {
+  for (int i = 0; i < static_cast<int>(board.Model().Tubes().size()); ++i) {
+    if (board.selection->SelectedTube() == &board.View(i)) continue;
+    const auto count = static_cast<int>(board.Model().Tubes()[static_cast<std::size_t>(i)].Segments().size());
+    for (int slot = 0; slot < count; ++slot) {
+      const float rest = board.View(i).SegmentHeight() * static_cast<float>(slot);
+      if (std::fabs(board.SlotY(i, slot) - rest) > 1e-4F) {
+        return ::testing::AssertionFailure() << "tube " << i << " slot " << slot << " at y " << board.SlotY(i, slot)
+                                             << ", its rest is " << rest;
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
 
 }  // namespace vials::testing

@@ -1,6 +1,8 @@
 // TubeSelectionView: the selection table, moves that run side by side, filled tubes, the win
 // check, Disable during moves, and a tube that becomes a source while a move still lands in it.
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "interaction/board_fixture.h"
@@ -263,6 +265,45 @@ TEST(TubeSelection, ASelectedTubeThatAMoveFillsStopsBeingTheSelection) {
   EXPECT_EQ(board.selection->SelectedTube(), nullptr);
   board.Tap(3);
   EXPECT_EQ(board.ModelOf(0), "rrr") << "nothing leaves a filled tube";
+}
+
+// Lifts and lowerings that overlap a landing, another lift or a move: once everything has run
+// out, no ball is left hanging outside its slot.
+TEST(TubeSelection, OverlappingLiftsAndLandingsLeaveEveryBallAtRest) {
+  struct Case {
+    std::string name;
+    LevelModel level;
+    std::vector<Tap> taps;
+  };
+  std::vector<Case> cases;
+  // 1 → 0 fills 0 while it lands; 2 is selected, and 0 (refused) becomes the selection: the
+  // reselect lifts the landing ball, and the filled tube must put it back.
+  for (int gap = 0; gap <= 40; gap += 4) {
+    cases.push_back({"a reselect onto a tube that its landing move fills, gap " + std::to_string(gap),
+                     MakeLevel(3, 2, {"rr", "r", "g", ""}),
+                     {{1}, {0}, {2, gap}, {0}}});
+  }
+  for (int gap = 1; gap <= 16; gap += 5) {
+    // the lift of 0 is still running when 4 (refused) is tapped
+    cases.push_back({"a reselect while the lift runs, gap " + std::to_string(gap), TableLevel(), {{0}, {4, gap}}});
+    // 4 is tapped again while the reselect is lifting it
+    cases.push_back({"the reselected tube unselected during its lift, gap " + std::to_string(gap), TableLevel(),
+                     {{4}, {0, 40}, {0, 25 + gap}}});
+    // a move leaves 0 while the reselect is still lowering 4: 0's new top must not rise
+    cases.push_back({"a move from the reselected tube before its lift, gap " + std::to_string(gap), TableLevel(),
+                     {{4}, {0, 40}, {2, gap}}});
+  }
+  for (Case& c : cases) {
+    Board board;
+    board.Show(std::move(c.level));
+    for (const Tap& tap : c.taps) {
+      board.Frames(tap.framesBefore);
+      board.Tap(tap.tube);
+    }
+    board.Frames(300);
+    EXPECT_TRUE(testing::BallsAtRest(board)) << c.name;
+    EXPECT_TRUE(ViewsShowTheModel(board)) << c.name;
+  }
 }
 
 TEST(TubeSelection, MovesTappedWhileTheSelectionIsSwitchedOffAreIgnored) {

@@ -107,14 +107,14 @@ class BackgroundsCollectionTest : public ::testing::Test {
   BackgroundsMenuView& Menu() { return *collection->Menu(); }
   BackgroundItemView& Item(int index) { return *Menu().Items().at(static_cast<std::size_t>(index)).Get(); }
   void Tap(int index) { Item(index).Button()->Clicked.Raise(); }
-  // "F" for the item with the frame, "L" for a lock mark, "-" for neither.
+  // "F" for the item with the frame, "-" for the others. No entry, locked or not, shows a
+  // padlock or an advert badge: unlocking is free.
   std::string Marks() {
     std::string marks;
     for (const auto& item : Menu().Items()) {
-      const bool frame = item->SelectionImage()->Enabled();
-      const bool lock = item->LockedIcon()->Enabled();
+      EXPECT_FALSE(item->LockedIcon()->Enabled());
       EXPECT_FALSE(item->AdsIcon()->Enabled());
-      marks += frame && lock ? "?" : frame ? "F" : lock ? "L" : "-";
+      marks += item->SelectionImage()->Enabled() ? "F" : "-";
     }
     return marks;
   }
@@ -130,7 +130,7 @@ class BackgroundsCollectionTest : public ::testing::Test {
   int themeChanges = 0;
 };
 
-TEST_F(BackgroundsCollectionTest, OpensWithTheFrameOnTheCurrentThemeAndLockMarksOnLockedOnes) {
+TEST_F(BackgroundsCollectionTest, OpensWithTheFrameOnTheCurrentThemeAndLockedOnesLookLikeTheRest) {
   Build();
   ASSERT_NE(collection->Menu(), nullptr);
   EXPECT_FALSE(Menu().Object().ActiveSelf());  // cloned on creation, closed
@@ -138,7 +138,7 @@ TEST_F(BackgroundsCollectionTest, OpensWithTheFrameOnTheCurrentThemeAndLockMarks
   EXPECT_TRUE(canvas->Object().ActiveSelf());
   EXPECT_TRUE(Menu().Object().ActiveInHierarchy());
   ASSERT_EQ(Menu().Items().size(), 3U);
-  EXPECT_EQ(Marks(), "-LF");
+  EXPECT_EQ(Marks(), "--F");
   EXPECT_EQ(Item(1).Image()->GetSprite(), themes->Themes()[1]->background);
   EXPECT_EQ(Menu().BackgroundImage()->GetSprite(), themes->Themes()[2]->dialogsBackground);
 }
@@ -170,7 +170,7 @@ TEST_F(BackgroundsCollectionTest, TheCurrentEntryIsAppliedAgainAndKeepsItsFrame)
   Tap(2);
   EXPECT_EQ(themeChanges, changes + 1);
   EXPECT_EQ(Preferences::Current().GetString(ThemeController::PREFS_KEY), "C");
-  EXPECT_EQ(Marks(), "-LF");
+  EXPECT_EQ(Marks(), "--F");
 }
 
 TEST_F(BackgroundsCollectionTest, TwoEntriesWithOnePictureResolveToTheFirst) {
@@ -194,7 +194,7 @@ TEST_F(BackgroundsCollectionTest, ClosingReopensTheSettingsMenuAndTheNextOpening
   ASSERT_EQ(Menu().Items().size(), 3U);
   Tap(0);
   EXPECT_EQ(themes->Current(), themes->Themes()[0]);
-  EXPECT_EQ(Marks(), "FL-");
+  EXPECT_EQ(Marks(), "F--");
 }
 
 TEST_F(BackgroundsCollectionTest, OnlyABackgroundRewardWithAThemeUnlocksAnything) {

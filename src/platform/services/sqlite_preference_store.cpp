@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <system_error>
+#include <utility>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include "platform/base/data_folder.h"
 #include "platform/base/log.h"
@@ -37,11 +39,14 @@ std::string Reason(int code, sqlite3* db) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
       return "it is damaged (" + detail + ")";
+    case SQLITE_FULL:
+      return "the disk is full";
+    case SQLITE_READONLY:
+      return "it is read-only (" + detail + ")";
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_AUTH:
     case SQLITE_IOERR:
-    case SQLITE_READONLY:
       return "it cannot be read and written (" + detail + ")";
     default:
       return detail;
@@ -77,6 +82,17 @@ PreferenceValue ColumnValue(sqlite3_stmt* statement, int column) {
                                          : std::string());
 }
 
+// The key and value of an upsert.
+void BindEntry(sqlite3_stmt* upsert, const std::string& key, const PreferenceValue& value) {
+  sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  if (const auto* number = std::get_if<std::int64_t>(&value)) {
+    sqlite3_bind_int64(upsert, 2, *number);
+  } else {
+    const std::string& text = std::get<std::string>(value);
+    sqlite3_bind_text(upsert, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  }
+}
+
 void Finalize(sqlite3_stmt*& statement) {
   sqlite3_finalize(statement);
   statement = nullptr;
@@ -90,12 +106,35 @@ void CloseUntouched(sqlite3* db) {
   sqlite3_close_v2(db);
 }
 
+// The files SQLite may make beside the database, and the database itself.
+std::vector<std::filesystem::path> DatabaseFiles(const std::filesystem::path& path) {
+  std::vector<std::filesystem::path> files{path};
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) files.emplace_back(path.string() + suffix);
+  return files;
+}
+
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 }  // namespace
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::filesystem::path& path,
                                                                    std::string& problem) {
+  // A refused start leaves no file of its own beside the player's.
+  std::vector<std::filesystem::path> created;
+  for (const std::filesystem::path& file : DatabaseFiles(path)) {
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) created.push_back(file);
+  }
   auto refuse = [&](const std::string& why) {
     problem = OneLine("cannot use the preference file " + Quoted(path) + ": " + why);
+    for (const std::filesystem::path& file : created) {
+      std::error_code error;
+      std::filesystem::remove(file, error);
+    }
     return nullptr;
   };
 
@@ -114,6 +153,11 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::fi
     return refuse(why);
   };
   if (rc != SQLITE_OK) return fail(rc);
+  // A file the user may not write is opened read-only: say so before anything else fails on it.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    CloseUntouched(db);
+    return refuse("it is read-only to this user");
+  }
   sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
 
   // Exclusive from the first read on: the session owns the file until it closes it.
@@ -125,10 +169,6 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::fi
   if (check != "ok") {
     CloseUntouched(db);
     return refuse("it is damaged (integrity check: " + check + ")");
-  }
-  if (sqlite3_db_readonly(db, "main") == 1) {
-    CloseUntouched(db);
-    return refuse("it cannot be written (read-only)");
   }
   std::string applicationId;
   std::string tables;
@@ -154,24 +194,31 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::fi
                             "; CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
                             " COMMIT;";
   if ((rc = sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
+    // the reason first: the rollback has an error text of its own
+    const std::string why = Reason(rc, db);
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return fail(rc);
+    CloseUntouched(db);
+    return refuse(why);
   }
 
   auto store = std::make_unique<SqlitePreferenceStore>(OpenToken{}, path, db);
   if (!store->Prepare(problem)) return nullptr;
+  store->m_identity = IdentityOf(path);
   return store;
 }
 
 SqlitePreferenceStore::SqlitePreferenceStore(OpenToken /*token*/, std::filesystem::path path, sqlite3* db)
     : m_path(std::move(path)), m_db(db) {}
 
-SqlitePreferenceStore::~SqlitePreferenceStore() {
+SqlitePreferenceStore::~SqlitePreferenceStore() { CloseDatabase(); }
+
+void SqlitePreferenceStore::CloseDatabase() {
   Finalize(m_select);
   Finalize(m_upsert);
   Finalize(m_delete);
   Finalize(m_selectAll);
   sqlite3_close_v2(m_db);
+  m_db = nullptr;
 }
 
 bool SqlitePreferenceStore::Prepare(std::string& problem) {
@@ -196,6 +243,8 @@ bool SqlitePreferenceStore::Prepare(std::string& problem) {
 
 void SqlitePreferenceStore::FallBack(const std::string& what, int code) const {
   if (m_fallback) return;
+  // The reason first: reading the values back below resets the connection's error text.
+  const std::string why = Reason(code, m_db);
   // Keep what the file still gives, so the session goes on with the values it had.
   auto values = std::make_unique<std::map<std::string, PreferenceValue>>();
   for (int rc = sqlite3_step(m_selectAll); rc == SQLITE_ROW; rc = sqlite3_step(m_selectAll)) {
@@ -203,7 +252,7 @@ void SqlitePreferenceStore::FallBack(const std::string& what, int code) const {
     if (key != nullptr) (*values)[reinterpret_cast<const char*>(key)] = ColumnValue(m_selectAll, 1);
   }
   sqlite3_reset(m_selectAll);
-  Log::Error(OneLine("the preference file " + Quoted(m_path) + " failed while " + what + " (" + Reason(code, m_db) +
+  Log::Error(OneLine("the preference file " + Quoted(m_path) + " failed while " + what + " (" + why +
                      "); settings are kept in memory for the rest of this session"));
   m_fallback = std::move(values);
 }
@@ -224,15 +273,67 @@ std::optional<PreferenceValue> SqlitePreferenceStore::Read(const std::string& ke
   return found->second;
 }
 
+bool SqlitePreferenceStore::FollowPath() {
+  if (m_fallback) return false;
+  const std::optional<FileIdentity> now = IdentityOf(m_path);
+  if (now && now == m_identity) return true;
+  const std::string gone = now ? "was replaced by another file" : "was deleted";
+  // The open file still holds every value, whatever happened to its name.
+  const std::vector<PreferenceEntry> values = ReadAll();
+  if (m_fallback) return false;
+  // Closed first, and its journal with it: SQLite keeps the journal of a moved file, and a new
+  // file at the path would take that journal's pages for its own.
+  const std::filesystem::path journal = m_path.string() + "-wal";
+  const std::optional<FileIdentity> ourJournal = IdentityOf(journal);
+  CloseDatabase();
+  if (ourJournal && IdentityOf(journal) == ourJournal) {
+    std::error_code error;
+    std::filesystem::remove(journal, error);
+  }
+  std::string problem;
+  std::unique_ptr<SqlitePreferenceStore> fresh = Open(m_path, problem);
+  bool copied = fresh != nullptr;
+  if (copied && sqlite3_exec(fresh->m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    problem = Reason(sqlite3_errcode(fresh->m_db), fresh->m_db);
+    copied = false;
+  }
+  for (std::size_t i = 0; copied && i < values.size(); ++i) {
+    sqlite3_stmt* upsert = fresh->m_upsert;
+    const PreferenceEntry& entry = values[i];
+    BindEntry(upsert, entry.key, entry.value);
+    copied = sqlite3_step(upsert) == SQLITE_DONE;
+    if (!copied) problem = Reason(sqlite3_errcode(fresh->m_db), fresh->m_db);
+    sqlite3_reset(upsert);
+    sqlite3_clear_bindings(upsert);
+  }
+  if (copied && sqlite3_exec(fresh->m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    problem = Reason(sqlite3_errcode(fresh->m_db), fresh->m_db);
+    copied = false;
+  }
+  if (!copied) {
+    if (fresh != nullptr) sqlite3_exec(fresh->m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    Log::Error(OneLine("the preference file " + Quoted(m_path) + " " + gone + " while the game ran, and a new one " +
+                       "cannot be written (" + problem + "); settings are kept in memory for the rest of this session"));
+    auto kept = std::make_unique<std::map<std::string, PreferenceValue>>();
+    for (const PreferenceEntry& entry : values) (*kept)[entry.key] = entry.value;
+    m_fallback = std::move(kept);
+    return false;
+  }
+  // From now on this store is the new file.
+  std::swap(m_db, fresh->m_db);
+  std::swap(m_select, fresh->m_select);
+  std::swap(m_upsert, fresh->m_upsert);
+  std::swap(m_delete, fresh->m_delete);
+  std::swap(m_selectAll, fresh->m_selectAll);
+  m_identity = fresh->m_identity;
+  Log::Warning(OneLine("the preference file " + Quoted(m_path) + " " + gone + " while the game ran; its " +
+                       std::to_string(values.size()) + " values are written to a new file there"));
+  return true;
+}
+
 void SqlitePreferenceStore::Write(const std::string& key, const PreferenceValue& value) {
-  if (!m_fallback) {
-    sqlite3_bind_text(m_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (const auto* number = std::get_if<std::int64_t>(&value)) {
-      sqlite3_bind_int64(m_upsert, 2, *number);
-    } else {
-      const std::string& text = std::get<std::string>(value);
-      sqlite3_bind_text(m_upsert, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    }
+  if (FollowPath()) {
+    BindEntry(m_upsert, key, value);
     const int rc = sqlite3_step(m_upsert);
     sqlite3_reset(m_upsert);
     sqlite3_clear_bindings(m_upsert);
@@ -243,7 +344,7 @@ void SqlitePreferenceStore::Write(const std::string& key, const PreferenceValue&
 }
 
 void SqlitePreferenceStore::Erase(const std::string& key) {
-  if (!m_fallback) {
+  if (FollowPath()) {
     sqlite3_bind_text(m_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     const int rc = sqlite3_step(m_delete);
     sqlite3_reset(m_delete);

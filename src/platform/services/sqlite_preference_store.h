@@ -6,11 +6,18 @@
 // and held for the whole session: a second copy of the game finds it locked and plays on
 // defaults in memory instead of writing beside the first. A file that is damaged, unreadable,
 // locked or belongs to another program is reported and never written, moved or deleted.
+//
+// A file deleted or replaced while the game runs is noticed at the next write (the path no
+// longer names the file that is open): that is reported in one line, and every current value
+// goes into a new file at the path, so nothing the player did is lost.
 
 #include <filesystem>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/services/preferences.h"
 
@@ -18,6 +25,13 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace vials {
+
+// Which file a path names: its device and inode.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
 
 class SqlitePreferenceStore : public PreferenceStore {
  public:
@@ -51,7 +65,13 @@ class SqlitePreferenceStore : public PreferenceStore {
   bool Prepare(std::string& problem);
   // Keeps the session going in memory after a failure of the file.
   void FallBack(const std::string& what, int code) const;
+  // Before a write: when the path no longer names the open file (deleted, or another file put
+  // there), carries every value over to a new file at the path; false when that failed and the
+  // session went on in memory.
+  bool FollowPath();
+  void CloseDatabase();
 
+  std::optional<FileIdentity> m_identity;  // the file that is open, as its path named it then
   std::filesystem::path m_path;
   sqlite3* m_db;
   sqlite3_stmt* m_select = nullptr;

@@ -2,14 +2,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <map>
+#include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "failing_vfs.h"
+#include "platform/base/log.h"
 #include "platform/services/sqlite_preference_store.h"
 
 namespace vials {
@@ -36,6 +41,25 @@ struct RawDb {
   }
   sqlite3* db = nullptr;
 };
+
+// The log lines written while it lives.
+struct LogLines {
+  LogLines() {
+    Log::SetSink([this](LogLevel level, const std::string& message) {
+      (level == LogLevel::Error ? errors : warnings).push_back(message);
+    });
+  }
+  ~LogLines() { Log::SetSink({}); }
+  std::vector<std::string> errors;
+  std::vector<std::string> warnings;
+};
+
+// The names in a folder.
+std::set<std::string> Names(const std::filesystem::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename().string());
+  return names;
+}
 
 class SqlitePreferenceStoreTest : public ::testing::Test {
  protected:
@@ -230,6 +254,129 @@ TEST_F(SqlitePreferenceStoreTest, AKilledWriterLosesNoWriteThatHadReturned) {
     if (i % 3 == 0) {
       ASSERT_EQ(file.store->GetString("s" + std::to_string(i), "?"), std::string(static_cast<std::size_t>(i % 200), 'x'));
     }
+  }
+}
+
+// A disk that fills during the session: the message gives the real reason, read before anything
+// else touched the connection, and the session keeps every value in memory.
+TEST_F(SqlitePreferenceStoreTest, ADiskThatFillsDuringTheSessionIsReportedAsFullAndNothingIsLost) {
+  testing::FailingVfs vfs;
+  PreferenceFile file = OpenPreferenceFile(m_path);
+  ASSERT_TRUE(file.persistent) << file.problem;
+  file.store->SetInt("LevelNumber", 5);
+  file.store->SetString("CurrentLevel", std::string(3000, 'x'));
+  LogLines log;
+  testing::FailingVfs::budget = 0;
+  file.store->SetInt("LevelNumber", 6);
+  EXPECT_EQ(file.store->GetInt("LevelNumber"), 6);
+  EXPECT_EQ(file.store->GetString("CurrentLevel"), std::string(3000, 'x'));
+  ASSERT_EQ(log.errors.size(), 1U);
+  EXPECT_NE(log.errors[0].find(m_path.string()), std::string::npos) << log.errors[0];
+  EXPECT_NE(log.errors[0].find("the disk is full"), std::string::npos) << log.errors[0];
+  EXPECT_EQ(log.errors[0].find("not an error"), std::string::npos) << log.errors[0];
+}
+
+// A disk already full, a file the user may not write: refused at the start with the real
+// reason, and nothing new is left beside the player's file (nor a file where there was none).
+TEST_F(SqlitePreferenceStoreTest, AStartOnAFullDiskOrAReadOnlyFileSaysWhyAndLeavesNoNewFile) {
+  const struct {
+    const char* name;
+    bool existing;  // the player's file is there already
+    void (*fail)();
+    const char* why;
+  } cases[] = {
+      {"a full disk, no file yet", false, [] { testing::FailingVfs::budget = 0; }, "the disk is full"},
+      {"a full disk, the player's file", true, [] { testing::FailingVfs::budget = 0; }, "the disk is full"},
+      {"a read-only file", true, [] { testing::FailingVfs::readOnly = true; }, "read-only"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(m_dir);
+    std::filesystem::create_directories(m_path.parent_path());
+    if (c.existing) {
+      PreferenceFile file = OpenPreferenceFile(m_path);
+      ASSERT_TRUE(file.persistent) << file.problem;
+      file.store->SetInt("LevelNumber", 9);
+    }
+    const std::set<std::string> before = Names(m_path.parent_path());
+    testing::FailingVfs vfs;
+    c.fail();
+    if (c.existing) {
+      ExpectRefused(m_path, c.why);
+    } else {
+      PreferenceFile file = OpenPreferenceFile(m_path);
+      EXPECT_FALSE(file.persistent);
+      EXPECT_NE(file.problem.find(m_path.string()), std::string::npos) << file.problem;
+      EXPECT_NE(file.problem.find(c.why), std::string::npos) << file.problem;
+    }
+    EXPECT_EQ(Names(m_path.parent_path()), before);
+  }
+  // The same with the file's own permissions, where they bind (not for root).
+  if (::geteuid() == 0) {
+    std::cout << "[   INFO   ] running as root: chmod does not stop writes, the read-only layer stood in\n";
+    return;
+  }
+  std::filesystem::permissions(m_path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  ExpectRefused(m_path, "read-only");
+  std::filesystem::permissions(m_path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// The file deleted, or another put in its place, while the game runs: the next write notices,
+// says so in one line, and every value goes on in a file at the path.
+TEST_F(SqlitePreferenceStoreTest, AFileDeletedOrReplacedDuringTheSessionIsWrittenAnewWithEveryValue) {
+  const struct {
+    const char* name;
+    void (*remove)(const std::filesystem::path& path);
+    const char* said;
+    bool persistent;  // the values end in a file at the path
+  } cases[] = {
+      {"the file deleted", [](const std::filesystem::path& path) { std::filesystem::remove(path); }, "was deleted", true},
+      {"its folder deleted", [](const std::filesystem::path& path) { std::filesystem::remove_all(path.parent_path()); },
+       "was deleted", true},
+      {"an empty file put there",
+       [](const std::filesystem::path& path) {
+         std::filesystem::remove(path);
+         std::ofstream(path, std::ios::binary).flush();
+       },
+       "was replaced", true},
+      {"a file of another kind put there",
+       [](const std::filesystem::path& path) {
+         std::filesystem::remove(path);
+         std::ofstream(path, std::ios::binary) << std::string(5000, 'z');
+       },
+       "was replaced", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(m_dir);
+    LogLines log;
+    {
+      PreferenceFile file = OpenPreferenceFile(m_path);
+      ASSERT_TRUE(file.persistent) << file.problem;
+      file.store->SetInt("LevelNumber", 7);
+      file.store->SetInt("Theme_3", 1);
+      c.remove(m_path);
+      file.store->SetInt("SoundEnabled", 0);
+      file.store->Delete("Theme_3");
+      file.store->SetInt("VibrationEnabled", 0);
+      EXPECT_EQ(file.store->GetInt("LevelNumber"), 7);
+      EXPECT_EQ(file.store->GetInt("SoundEnabled", 1), 0);
+      EXPECT_FALSE(file.store->Has("Theme_3"));
+    }
+    const std::vector<std::string>& said = c.persistent ? log.warnings : log.errors;
+    ASSERT_EQ(said.size(), 1U);
+    EXPECT_NE(said[0].find(m_path.string()), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find(c.said), std::string::npos) << said[0];
+    if (!c.persistent) {
+      EXPECT_EQ(Bytes(m_path), std::string(5000, 'z')) << "a file the store cannot use is left as it is";
+      continue;
+    }
+    PreferenceFile again = OpenPreferenceFile(m_path);
+    ASSERT_TRUE(again.persistent) << again.problem;
+    EXPECT_EQ(again.store->GetInt("LevelNumber"), 7);
+    EXPECT_EQ(again.store->GetInt("SoundEnabled", 1), 0);
+    EXPECT_EQ(again.store->GetInt("VibrationEnabled", 1), 0);
+    EXPECT_FALSE(again.store->Has("Theme_3"));
   }
 }
 

@@ -12,6 +12,11 @@ namespace vials {
 
 void TubeSelectAnimation::Play(TubeViewBase* tube, bool selected) {
   if (tube == nullptr) throw ArgumentNullError("tube");
+  std::erase_if(m_settling, [this](const Settling& entry) { return !IsRoutineRunning(entry.routine); });
+  if (!m_routineLifts && m_routineTube != tube && IsRoutineRunning(m_routine)) {
+    m_settling.push_back({m_routineTube, m_routine});
+    m_routine = {};
+  }
   StopOwnRoutine();
   m_routineTube = tube;
   m_routineLifts = selected;
@@ -28,6 +33,15 @@ Routine TubeSelectAnimation::OwnRoutine(Ref<TubeViewBase> tube, bool selected, s
 }
 
 Routine TubeSelectAnimation::PlayAnimationRoutine(Ref<TubeViewBase> tube, bool selected) {
+  // A lowering still settling on this tube gives way to the newer animation.
+  for (auto it = m_settling.begin(); it != m_settling.end();) {
+    if (it->tube == tube.Get()) {
+      StopRoutine(it->routine);
+      it = m_settling.erase(it);
+    } else {
+      ++it;
+    }
+  }
   if (selected) {
     if (SoundEffects* effects = AudioEffects()) effects->PlaySelectedEffect();
   } else {
@@ -40,7 +54,15 @@ Routine TubeSelectAnimation::PlayAnimationRoutine(Ref<TubeViewBase> tube, bool s
   }
 }
 
-void TubeSelectAnimation::CleanUp() { StopOwnRoutine(); }
+void TubeSelectAnimation::CleanUp() {
+  StopOwnRoutine();
+  StopSettling();
+}
+
+void TubeSelectAnimation::StopSettling() {
+  for (const Settling& entry : m_settling) StopRoutine(entry.routine);
+  m_settling.clear();
+}
 
 void TubeSelectAnimation::StopLift(const TubeViewBase* tube) {
   if (tube != nullptr && m_routineLifts && m_routineTube == tube && IsRoutineRunning(m_routine)) StopOwnRoutine();
@@ -89,7 +111,10 @@ Routine TubeSelectAnimationBall::OnAnimationRoutine(Ref<TubeViewBase> tube, bool
 
 // [SECTION] liquid
 
-void TubeSelectAnimationLiquid::CleanUp() { StopOwnRoutine(); }
+void TubeSelectAnimationLiquid::CleanUp() {
+  StopOwnRoutine();
+  StopSettling();
+}
 
 Routine TubeSelectAnimationLiquid::OnAnimationRoutine(Ref<TubeViewBase> tube, bool selected) {
   TubeViewBase* view = tube.Get();

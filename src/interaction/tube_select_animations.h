@@ -4,6 +4,8 @@
 // lowering with its sound calls, and keeps one animation of its own running at a time;
 // routines handed out by PlayAnimationRoutine belong to their caller and run beside it.
 
+#include <vector>
+
 #include "generation/model_controller.h"
 #include "interaction/sound_effects.h"
 #include "platform/scene/component.h"
@@ -19,13 +21,15 @@ class TubeSelectAnimation : public Component {
   void SetAudioEffectsController(Ref<SoundEffects> effects) { m_audioEffectsController = std::move(effects); }
 
   // Start lifting / lowering `tube` at once as the own animation; a running one stops where it
-  // is, without its sound. A null tube is an argument-null error "tube".
+  // is, without its sound — except the lowering of another tube, which goes on to its slot on
+  // its own, so that a quick tap on a second tube never leaves the first one's ball in mid-air.
+  // A null tube is an argument-null error "tube".
   void PlaySelectAnimation(TubeViewBase* tube) { Play(tube, true); }
   void PlayUnselectAnimation(TubeViewBase* tube) { Play(tube, false); }
   // The selection sound, then the lift (selected) / the lowering, then the unselect call. The
   // caller runs it; the own animation is not touched.
   Routine PlayAnimationRoutine(Ref<TubeViewBase> tube, bool selected);
-  // Stops the own animation.
+  // Stops the own animation and every lowering still settling.
   virtual void CleanUp();
   // Stops the own animation if it is lifting `tube`: a lowering, or a tube that fills, must not
   // have a lift carry its ball back up afterwards.
@@ -40,8 +44,15 @@ class TubeSelectAnimation : public Component {
 
   SoundEffects* AudioEffects() const { return m_audioEffectsController.Get(); }
   void StopOwnRoutine();
+  void StopSettling();
 
  private:
+  // A lowering that a new own animation of another tube let run on to its end.
+  struct Settling {
+    Ref<TubeViewBase> tube;
+    RoutineHandle routine;
+  };
+
   void Play(TubeViewBase* tube, bool selected);
   Routine OwnRoutine(Ref<TubeViewBase> tube, bool selected, std::uint64_t generation);
 
@@ -50,6 +61,7 @@ class TubeSelectAnimation : public Component {
   Ref<TubeViewBase> m_routineTube;  // what the own animation moves, and whether it lifts
   bool m_routineLifts = false;
   std::uint64_t m_generation = 0;  // tells an own routine that a newer one replaced it
+  std::vector<Settling> m_settling;  // any new animation of the same tube stops its entry
 };
 
 // Lifts the top ball to the top of the glass and puts it back into its slot.

@@ -210,12 +210,17 @@ bool TubeSelectionView::ShowState(TubeViewBase& view, const TubeModel& state, st
 // [SECTION] reselection
 
 void TubeSelectionView::ReselectTube(TubeViewBase* unselectTube, TubeViewBase* selectTube) {
-  StopReselect();
-  const RoutineHandle handle = StartRoutine(ReselectTubeRoutine(unselectTube, selectTube));
-  if (IsRoutineRunning(handle)) m_reselectRoutine = handle;
+  StopReselect(true);
+  const std::uint64_t id = ++m_reselectCount;
+  m_reselects.push_back({id, {}, {}});
+  const RoutineHandle handle = StartRoutine(ReselectTubeRoutine(unselectTube, selectTube, id));
+  for (Reselect& entry : m_reselects) {
+    if (entry.id == id) entry.handle = handle;
+  }
 }
 
-Routine TubeSelectionView::ReselectTubeRoutine(Ref<TubeViewBase> unselectTube, Ref<TubeViewBase> selectTube) {
+Routine TubeSelectionView::ReselectTubeRoutine(Ref<TubeViewBase> unselectTube, Ref<TubeViewBase> selectTube,
+                                               std::uint64_t id) {
   if (TubeSelectAnimation* select = m_selectAnimation.Get()) {
     Routine lower = select->PlayAnimationRoutine(unselectTube, false);
     co_await lower;
@@ -223,25 +228,30 @@ Routine TubeSelectionView::ReselectTubeRoutine(Ref<TubeViewBase> unselectTube, R
   // A tube that stopped being the selection meanwhile (unselected, moved from, filled) stays down.
   TubeSelectAnimation* select = m_selectAnimation.Get();
   if (select != nullptr && selectTube != nullptr && m_from == selectTube) {
-    m_reselectLift = selectTube;
+    for (Reselect& entry : m_reselects) {
+      if (entry.id == id) entry.lifting = selectTube;
+    }
     Routine lift = select->PlayAnimationRoutine(selectTube, true);
     co_await lift;
   }
-  m_reselectLift = nullptr;
-  m_reselectRoutine = {};
+  std::erase_if(m_reselects, [id](const Reselect& entry) { return entry.id == id; });
 }
 
 void TubeSelectionView::StopLiftsOn(const TubeViewBase& tube) {
-  if (m_reselectLift == &tube) StopReselect();
+  std::erase_if(m_reselects, [this, &tube](const Reselect& entry) {
+    if (entry.lifting != &tube) return false;
+    StopRoutine(entry.handle);
+    return true;
+  });
   if (TubeSelectAnimation* select = m_selectAnimation.Get()) select->StopLift(&tube);
 }
 
-void TubeSelectionView::StopReselect() {
-  if (m_reselectRoutine) {
-    StopRoutine(m_reselectRoutine);
-    m_reselectRoutine = {};
-  }
-  m_reselectLift = nullptr;
+void TubeSelectionView::StopReselect(bool liftingOnly) {
+  std::erase_if(m_reselects, [this, liftingOnly](const Reselect& entry) {
+    if (liftingOnly && entry.lifting == nullptr && IsRoutineRunning(entry.handle)) return false;
+    StopRoutine(entry.handle);
+    return true;
+  });
 }
 
 // [SECTION] helpers

@@ -78,10 +78,11 @@ class TubeSelectionView : public Component, public SelectionControl {
   Routine MoveSegmentRoutine(Ref<TubeViewBase> from, Ref<TubeViewBase> to, TubeModel fromModel, int fromIndex,
                              int toIndex, std::uint64_t move);
   void ReselectTube(TubeViewBase* unselectTube, TubeViewBase* selectTube);
-  Routine ReselectTubeRoutine(Ref<TubeViewBase> unselectTube, Ref<TubeViewBase> selectTube);
+  Routine ReselectTubeRoutine(Ref<TubeViewBase> unselectTube, Ref<TubeViewBase> selectTube, std::uint64_t id);
   // Stops whatever lift is running on `tube`, the reselect's or the select animation's own.
   void StopLiftsOn(const TubeViewBase& tube);
-  void StopReselect();
+  // Stops every reselect routine, or (`liftingOnly`) those that are lifting.
+  void StopReselect(bool liftingOnly = false);
 
   // The burst, and the tube stops reacting to taps.
   void OnTubeFilled(TubeViewBase& tube, const TubeModel& state);
@@ -105,8 +106,15 @@ class TubeSelectionView : public Component, public SelectionControl {
   // selection
   Ref<TubeViewBase> m_from;  // none when nothing is selected
   Ref<TubeViewBase> m_to;    // the second tapped tube while that tap is handled; none between taps
-  RoutineHandle m_reselectRoutine;
-  Ref<TubeViewBase> m_reselectLift;  // the tube the reselect routine is lifting; none while it lowers
+  // Reselects in flight: a newer one replaces a lifting one, but one still lowering its tube runs
+  // on to the slot, so that a quick third tap never leaves a ball in mid-air.
+  struct Reselect {
+    std::uint64_t id = 0;
+    RoutineHandle handle;
+    Ref<TubeViewBase> lifting;  // the tube it is lifting; none while it lowers
+  };
+  std::vector<Reselect> m_reselects;
+  std::uint64_t m_reselectCount = 0;
 
   // moves in flight
   std::deque<MoveRoutine> m_routines;           // in start order

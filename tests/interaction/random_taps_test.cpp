@@ -1,7 +1,7 @@
 // Taps at any moment never corrupt the board: random taps on generated levels, with random gaps
 // between them, a rebuild now and then and the next level started from the win itself. After
 // every frame the model keeps its colours and capacities, and once no move animates the views
-// show exactly the model.
+// show exactly the model, with every ball but the selection's at rest in its slot.
 
 #include <gtest/gtest.h>
 
@@ -127,6 +127,8 @@ TEST(RandomTaps, TenThousandTapsNeverLeaveTheViewsApartFromTheModelOrBreakTheBoa
     }
     ASSERT_TRUE(board.Settle()) << "seed " << seed;
     check(tapsPerSeed);
+    board.Frames(120);  // a reselect still lowering and lifting
+    EXPECT_TRUE(testing::BallsAtRest(board)) << "seed " << seed;
     fills += board.feedback->Count("filled");
   }
   // The walk is meant to reach fills and wins, not only shuffles.

@@ -292,6 +292,12 @@ TEST(TubeSelection, OverlappingLiftsAndLandingsLeaveEveryBallAtRest) {
     // a move leaves 0 while the reselect is still lowering 4: 0's new top must not rise
     cases.push_back({"a move from the reselected tube before its lift, gap " + std::to_string(gap), TableLevel(),
                      {{4}, {0, 40}, {2, gap}}});
+    // 1 is selected while 0 is still being lowered: 0's ball goes on to its slot
+    cases.push_back({"another tube selected during a lowering, gap " + std::to_string(gap), TableLevel(),
+                     {{0}, {0, 40}, {1, gap}}});
+    // 3 (refused) is tapped while the reselect from 0 to 4 still lowers 0
+    cases.push_back({"a second reselect during the first one's lowering, gap " + std::to_string(gap), TableLevel(),
+                     {{0}, {4, 40}, {3, gap}}});
   }
   for (Case& c : cases) {
     Board board;

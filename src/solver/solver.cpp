@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "solver/visited_set.h"
 
@@ -187,7 +188,7 @@ bool Solver::Workspace::Load(const LevelModel& level) {
   const Color* previous = nullptr;
   for (const TubeModel& t : source) {
     for (const TubeSegmentModel& segment : t.Segments()) {
-      if (previous == nullptr || !ColorsIdentical(*previous, segment.Color())) {
+      if (previous == nullptr || std::memcmp(previous, &segment.Color(), sizeof(Color)) != 0) {
         previous = &segment.Color();
         int id = ColourId(*previous);
         if (id == 0) {
@@ -271,6 +272,11 @@ bool Solver::Workspace::Load(const LevelModel& level) {
 }
 
 int Solver::Workspace::ColourId(const Color& color) const {
+  // The same bits are the same colour; only colours that differ in their bits (0 and -0, NaNs)
+  // need the full comparison.
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    if (std::memcmp(&colours[i], &color, sizeof(Color)) == 0) return static_cast<int>(i) + 1;
+  }
   for (std::size_t i = 0; i < colours.size(); ++i) {
     if (ColorsIdentical(colours[i], color)) return static_cast<int>(i) + 1;
   }

@@ -17,7 +17,7 @@ class UsageError : public std::runtime_error {
 };
 
 struct Options {
-  std::string command;                  // play, script, generate, params
+  std::string command;                  // play, script, generate, params, solve
   std::vector<std::string> positional;  // after the command
   std::string assets;                   // --assets DIR, else the source tree's assets/
   std::string variant = "balls";        // --variant balls|liquid
@@ -45,5 +45,6 @@ int RunPlay(const Options& options);
 int RunScript(const Options& options);
 int RunGenerate(const Options& options);
 int RunParams(const Options& options);
+int RunSolve(const Options& options);
 
 }  // namespace vials

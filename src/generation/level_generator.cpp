@@ -58,7 +58,7 @@ int LevelGenerator::GetRandomInt(int max) { return Random::Below(max + 1); }
 // [SECTION] top level
 std::optional<std::vector<TubeObj>> LevelGenerator::GenerateLevel(int filledTubesCount, int emptyTubesCount,
                                                                   int levelsCount, int dupLevel, int dupQuantity,
-                                                                  int tryCounter) {
+                                                                  int tryCounter, const Acceptance& accept) {
   if (tryCounter > MAX_TRY_COUNTER) return std::nullopt;
   if (filledTubesCount < 0 || filledTubesCount > static_cast<int>(_colors.size())) {
     throw ArgumentOutOfRangeError("filledTubesCount", "Specified argument was out of the range of valid values: " +
@@ -95,7 +95,11 @@ std::optional<std::vector<TubeObj>> LevelGenerator::GenerateLevel(int filledTube
     // A fill that ended short (possible with very few colours) leaves tubes that are not full;
     // such a board is never handed out.
     ++m_retries;
-    return GenerateLevel(filledTubesCount, emptyTubesCount, levelsCount, dupLevel, dupQuantity, tryCounter + 1);
+    return GenerateLevel(filledTubesCount, emptyTubesCount, levelsCount, dupLevel, dupQuantity, tryCounter + 1, accept);
+  }
+  if (accept && !accept(result)) {
+    ++m_refused;
+    return GenerateLevel(filledTubesCount, emptyTubesCount, levelsCount, dupLevel, dupQuantity, tryCounter + 1, accept);
   }
   return result;
 }

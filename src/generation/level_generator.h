@@ -12,6 +12,7 @@
 // while it moves from one list to the other.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -32,13 +33,18 @@ class LevelGenerator {
   // GenerateLevel gives up (returns none) above this retry count.
   static constexpr int MAX_TRY_COUNTER = 6;
 
+  // Whether a finished layout may be handed out (the model controller proves it solvable).
+  using Acceptance = std::function<bool(const std::vector<TubeObj>&)>;
+
   explicit LevelGenerator(std::vector<Color> colors);
 
   // F full records of L segments in F distinct palette colours, shuffled, then E empty records.
-  // A run whose result breaks that shape is retried with tryCounter + 1; none once tryCounter
-  // is above MAX_TRY_COUNTER. F above the palette size, or negative counts, are out of range.
+  // A run whose result breaks that shape, or that `accept` refuses, is retried with
+  // tryCounter + 1; none once tryCounter is above MAX_TRY_COUNTER. F above the palette size, or
+  // negative counts, are out of range.
   std::optional<std::vector<TubeObj>> GenerateLevel(int filledTubesCount, int emptyTubesCount, int levelsCount,
-                                                    int dupLevel, int dupQuantity, int tryCounter);
+                                                    int dupLevel, int dupQuantity, int tryCounter,
+                                                    const Acceptance& accept = {});
 
   // Seeds `tubes` with F full records of distinct random palette colours, ids "1".."F",
   // drawn from `pool`. Always true.
@@ -75,6 +81,7 @@ class LevelGenerator {
   // diagnostics, counted since construction
   std::int64_t Runs() const { return m_runs; }
   std::int64_t Retries() const { return m_retries; }          // runs whose result was broken
+  std::int64_t Refused() const { return m_refused; }          // well-shaped runs `accept` refused
   std::int64_t StalledPasses() const { return m_stalled; }    // mixing ended by refills going round
 
  private:
@@ -90,6 +97,7 @@ class LevelGenerator {
   std::vector<int> m_pending;  // FillToFullTube's chunk list, kept for its capacity
   std::int64_t m_runs = 0;
   std::int64_t m_retries = 0;
+  std::int64_t m_refused = 0;
   std::int64_t m_stalled = 0;
 };
 

@@ -95,18 +95,42 @@ LevelModel ModelController::GenerateModel(int currentLevel) {
                         "m_colors");
   }
 
+  // A refused layout is dealt again from a stream of its own, and afterwards the global
+  // sequence goes on from where the first deal left it: every later level comes out as it
+  // would have had this one been solvable, and a seeded run still repeats exactly.
+  std::optional<std::uint64_t> resume;
+  std::uint64_t refusals = 0;
+  const LevelGenerator::Acceptance accept = [&](const std::vector<TubeObj>& layout) {
+    LevelModel model;
+    LevelModelExtensions::Setup(model, &layout, p.filledTubes, p.levels);
+    if (LayoutAccepted(model)) return true;
+    if (!resume) resume = Random::State();
+    ++refusals;
+    Random::Seed(RandomStream(*resume ^ (0xA0761D6478BD642FULL * refusals)).Next());
+    return false;
+  };
+
   std::optional<std::vector<TubeObj>> records;
   for (int round = 0; round < GENERATE_ROUNDS && !records; ++round) {
-    records = m_generator.GenerateLevel(p.filledTubes, p.emptyTubes, p.levels, p.dupLevel, p.dupQuantity, 0);
+    records = m_generator.GenerateLevel(p.filledTubes, p.emptyTubes, p.levels, p.dupLevel, p.dupQuantity, 0, accept);
   }
-  if (!records) {
-    Log::Warning("level " + std::to_string(currentLevel) + ": no mixed layout came out; using a plain one");
-    records = FallbackLayout(m_colors, p);
-  }
-
   LevelModel model;
-  LevelModelExtensions::Setup(model, &*records, p.filledTubes, p.levels);
+  if (records) {
+    LevelModelExtensions::Setup(model, &*records, p.filledTubes, p.levels);
+  } else {
+    Log::Warning("level " + std::to_string(currentLevel) + ": no mixed layout came out; using a plain one");
+    const std::vector<TubeObj> plain = FallbackLayout(m_colors, p);
+    LevelModelExtensions::Setup(model, &plain, p.filledTubes, p.levels);
+    if (!LayoutAccepted(model)) Log::Warning("level " + std::to_string(currentLevel) + ": the plain layout is not proven solvable");
+  }
+  if (resume) Random::Seed(*resume);
   return model;
+}
+
+bool ModelController::LayoutAccepted(const LevelModel& level) {
+  if (m_layoutCheck) return m_layoutCheck(level);
+  m_solver.Solve(level, PROOF_STATE_BUDGET, m_proof);
+  return m_proof.status == SolveStatus::Solved;
 }
 
 void ModelController::Update() {

@@ -7,6 +7,8 @@
 // The palette and the tutorial texts are the scene's data: the app sets them (see
 // generation/level_assets.h for reading them from the assets folder).
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "generation/tube_obj.h"
 #include "platform/base/color.h"
 #include "platform/scene/component.h"
+#include "solver/solver.h"
 
 namespace vials {
 
@@ -52,9 +55,16 @@ class ModelController : public Component, public LevelSource {
 
   LevelModel GenerateTutorial(int currentLevel) const;
   // Never a broken board: a number whose row gives no colour is out of range (the error names
-  // the number).
+  // the number). Every layout is proven solvable, without the reward tube, before it is handed
+  // on; one that is not is dealt again through the generator's next tryCounter.
   LevelModel GenerateModel(int currentLevel);
   static LevelParams GenerateLevelParams(int currentLevel) { return vials::GenerateLevelParams(currentLevel); }
+
+  // Whether a dealt layout may be played; by default, whether the solver wins it within
+  // PROOF_STATE_BUDGET states. Tests put their own in; an empty one restores the default.
+  using LayoutCheck = std::function<bool(const LevelModel&)>;
+  static constexpr std::int64_t PROOF_STATE_BUDGET = Solver::DEFAULT_STATE_BUDGET;
+  void SetLayoutCheck(LayoutCheck check) { m_layoutCheck = std::move(check); }
 
   LevelGenerator& Generator() { return m_generator; }
   // none when the scene gave no factory
@@ -64,11 +74,16 @@ class ModelController : public Component, public LevelSource {
   void Update() override;
 
  private:
+  bool LayoutAccepted(const LevelModel& level);
+
   std::vector<Color> m_colors;
   std::vector<std::string> m_tutorials;
   LevelModel m_level;
   LevelGenerator m_generator;
   std::unique_ptr<RewardService> _progressObserver;
+  Solver m_solver;  // kept for its buffers: a proof costs no allocation once warmed up
+  SolveResult m_proof;
+  LayoutCheck m_layoutCheck;
 };
 
 // Generator records into level models.

@@ -1,4 +1,4 @@
-// The generate and params commands, run as a user would.
+// The generate, params and solve commands, run as a user would.
 
 #include <cstdlib>
 #include <filesystem>
@@ -96,12 +96,54 @@ TEST(Cli, ParamsPrintsTheFiveNumbers) {
 TEST(Cli, BadArgumentsGiveOneLineAndStatusTwo) {
   for (const char* args : {"generate", "generate x", "generate 1 2", "generate 99999999999", "generate 5 --count 0",
                            "generate 5 --bogus 1", "params", "params 4.5", "script - --promo --screenshots",
-                           "play --prefs ''"}) {
+                           "play --prefs ''", "solve a b", "solve /no/such/file"}) {
     const Result result = RunVials(args);
     EXPECT_EQ(result.status, 2) << args;
     EXPECT_EQ(result.err.size(), 1U) << args;
     EXPECT_TRUE(result.out.empty()) << args;
   }
+}
+
+TEST(Cli, GeneratedLevelsPipedIntoSolveAreAllSolved) {
+  const Result result = RunVials("generate 84 --seed 2 --count 20 | " + std::string(VIALS_BINARY) + " solve");
+  ASSERT_EQ(result.status, 0);
+  ASSERT_EQ(result.out.size(), 20U);
+  for (const std::string& line : result.out) {
+    const auto answer = nlohmann::ordered_json::parse(line);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : answer.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"status", "moves", "states", "micros"})) << line;
+    EXPECT_EQ(answer["status"], "solved") << line;
+    ASSERT_FALSE(answer["moves"].empty()) << line;
+    for (const auto& move : answer["moves"]) {
+      ASSERT_EQ(move.size(), 2U) << line;
+      EXPECT_NE(move[0], move[1]) << line;
+    }
+    EXPECT_GE(answer["states"].get<int>(), 1);
+    EXPECT_GE(answer["micros"].get<int>(), 0);
+  }
+}
+
+TEST(Cli, SolveAnswersEveryLineAndEndsWithStatusTwoAfterABadOne) {
+  const auto path = std::filesystem::temp_directory_path() / ("vials-cli-solve-" + std::to_string(::getpid()));
+  {
+    std::ofstream file(path);
+    file << "{\"m_tubeSegmentsCount\":2,\"m_targetTubes\":2,\"m_tubes\":[]}\n"
+         << "not a level\n"
+         << "\n"
+         << "{\"m_tubeSegmentsCount\":1,\"m_targetTubes\":1,\"m_tubes\":[{\"m_segmentTargetCount\":1,"
+            "\"m_segments\":[{\"m_color\":{\"r\":1,\"g\":0,\"b\":0,\"a\":1}}]}]}\r\n";
+  }
+  const Result result = RunVials("solve " + path.string());
+  std::filesystem::remove(path);
+  EXPECT_EQ(result.status, 2);
+  ASSERT_EQ(result.out.size(), 3U);
+  EXPECT_EQ(nlohmann::json::parse(result.out[0])["status"], "unsolvable");
+  const auto error = nlohmann::json::parse(result.out[1]);
+  EXPECT_EQ(error["status"], "error");
+  EXPECT_EQ(error["line"], 2);
+  EXPECT_NE(error["message"].get<std::string>().find("not valid JSON"), std::string::npos);
+  EXPECT_EQ(nlohmann::json::parse(result.out[2])["status"], "solved") << "already won, and the CR is no fault";
 }
 
 TEST(Cli, EveryNumberAnswersWithALevelOrStatusTwoWhenItsRowHasNoColour) {

@@ -1,5 +1,5 @@
 // Every parameter set the table gives, over many seeds: the generated level always has the
-// shape of a playable board.
+// shape of a playable board (and, through GenerateModel, is proven solvable).
 
 #include <algorithm>
 #include <cstdio>
@@ -55,11 +55,12 @@ TEST_P(LevelShape, HoldsFullTubesOfDistinctPaletteColoursThenEmptyOnes) {
     ASSERT_EQ(problem, "") << "level " << n << ", seed " << seed;
   }
   const LevelGenerator& generator = controller.Generator();
-  // The figure the shape guarantee rests on: how often a run had to be redone.
-  std::printf("level %d: %lld runs for %d levels, %lld retried, %lld mixing stalls\n", n,
+  // The figures the shape and solvability guarantees rest on: how often a run had to be
+  // redone because its shape was broken, and how often because it was not proven solvable.
+  std::printf("level %d: %lld runs for %d levels, %lld retried, %lld refused as unsolvable, %lld mixing stalls\n", n,
               static_cast<long long>(generator.Runs()), SEEDS, static_cast<long long>(generator.Retries()),
-              static_cast<long long>(generator.StalledPasses()));
-  EXPECT_EQ(generator.Runs(), SEEDS + generator.Retries());
+              static_cast<long long>(generator.Refused()), static_cast<long long>(generator.StalledPasses()));
+  EXPECT_EQ(generator.Runs(), SEEDS + generator.Retries() + generator.Refused());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryParameterSet, LevelShape, ::testing::ValuesIn(RepresentativeLevels()),

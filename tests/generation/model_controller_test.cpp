@@ -12,6 +12,7 @@
 #include "platform/services/preferences.h"
 #include "platform/base/random.h"
 #include "platform/services/resources.h"
+#include "solver/solver.h"
 
 namespace vials {
 namespace {
@@ -173,6 +174,54 @@ TEST_F(ModelControllerTest, SetupCopiesRecordsAndRefusesAbsentOnes) {
   } catch (const ArgumentNullError& error) {
     EXPECT_EQ(error.ParamName(), "tubeObject");
   }
+}
+
+// Three levels in a row from one seed, as level JSON.
+std::vector<std::string> ThreeLevels(ModelController& controller, int n) {
+  Random::Seed(5);
+  std::vector<std::string> levels;
+  for (int i = 0; i < 3; ++i) levels.push_back(WriteLevelJson(controller.GenerateModel(n)));
+  return levels;
+}
+
+TEST_F(ModelControllerTest, ARefusedLayoutIsDealtAgainAndOnlyThatLevelChanges) {
+  m_controller.SetLayoutCheck([](const LevelModel&) { return true; });
+  const std::vector<std::string> unproven = ThreeLevels(m_controller, 110);
+
+  // The first layout is taken for unsolvable: the generator deals again at its next try.
+  int checks = 0;
+  std::vector<std::string> seen;
+  m_controller.SetLayoutCheck([&](const LevelModel& level) {
+    seen.push_back(WriteLevelJson(level));
+    return ++checks != 1;
+  });
+  const std::int64_t refusedBefore = m_controller.Generator().Refused();
+  const std::vector<std::string> proven = ThreeLevels(m_controller, 110);
+  EXPECT_EQ(m_controller.Generator().Refused() - refusedBefore, 1);
+  ASSERT_EQ(seen.size(), 4U);
+  EXPECT_EQ(seen[0], unproven[0]) << "the refused layout is the one dealt without the proof";
+  EXPECT_EQ(seen[1], proven[0]);
+  EXPECT_NE(proven[0], unproven[0]);
+  EXPECT_EQ(testing::ShapeProblem(ReadLevelJson(proven[0]), GenerateLevelParams(110), m_controller.Colors()), "");
+  // the levels after it are dealt as they would have been
+  EXPECT_EQ(proven[1], unproven[1]);
+  EXPECT_EQ(proven[2], unproven[2]);
+
+  // and the deal again is the same for the same seed
+  checks = 0;
+  EXPECT_EQ(ThreeLevels(m_controller, 110), proven);
+}
+
+TEST_F(ModelControllerTest, WhenEveryDealIsRefusedThePlainLayoutComesOutAndIsSolvable) {
+  m_controller.SetLayoutCheck([](const LevelModel&) { return false; });
+  Solver solver;
+  for (int n : {3, 9, 11, 20, 35, 57, 75, 84, 110, 113}) {
+    const LevelModel level = m_controller.GenerateModel(n);
+    const LevelParams p = GenerateLevelParams(n);
+    EXPECT_EQ(testing::ShapeProblem(level, {p.levels, p.filledTubes, 2, 0, 0}, m_controller.Colors()), "") << n;
+    EXPECT_EQ(SolveStatusName(solver.Solve(level).status), "solved") << "level " << n << ": " << WriteLevelJson(level);
+  }
+  EXPECT_FALSE(m_warnings.empty());
 }
 
 TEST(ModelControllerRewards, DrivesItsRewardServiceEveryFrameAndFailsWithIt) {

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 // Kept in step with the order written at the top of CMakeLists.txt.
 const std::vector<std::string> kPlatformOrder = {"base",  "scene", "services", "render", "input",
                                                  "ui",    "headless", "desktop", "web"};
-const std::vector<std::string> kGameOrder = {"core",    "generation", "solver", "presentation",
+const std::vector<std::string> kGameOrder = {"core",    "solver", "generation", "presentation",
                                              "interaction", "audio",  "widgets", "themes",
                                              "flow",    "services",   "devtools", "app"};
 

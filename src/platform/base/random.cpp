@@ -35,6 +35,7 @@ void Random::Seed(std::uint64_t seed) { Global() = RandomStream(seed); }
 void Random::SeedFromClock() {
   Global() = RandomStream(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 }
+std::uint64_t Random::State() { return Global().State(); }
 int Random::Below(int n) { return Global().Below(n); }
 float Random::Value() { return Global().Value(); }
 std::uint64_t Random::NextSeed() { return Global().Next(); }

@@ -13,6 +13,9 @@ class Random {
   static void Seed(std::uint64_t seed);
   // Seeds from the clock.
   static void SeedFromClock();
+  // Where the sequence stands: Seed(State()) later goes on from here, as if nothing had been
+  // drawn in between.
+  static std::uint64_t State();
 
   // A uniform integer from 0 to n - 1; 0 when n <= 1.
   static int Below(int n);
@@ -32,6 +35,8 @@ class RandomStream {
   int Below(int n);
   float Value();
   float Range(float min, float max) { return min + (max - min) * Value(); }
+  // Constructing a stream from it continues this one.
+  std::uint64_t State() const { return m_state; }
 
  private:
   std::uint64_t m_state;

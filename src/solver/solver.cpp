@@ -1,0 +1,433 @@
+#include "solver/solver.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "solver/visited_set.h"
+
+namespace vials {
+
+namespace {
+
+// Keys longer than this (some 2,000 segments) are beyond any level the game reads.
+constexpr int MAX_KEY_WORDS = 32;
+
+// One pour: the source's top run, as many segments as the target takes.
+struct Pour {
+  std::uint16_t from = 0;
+  std::uint16_t to = 0;
+  std::uint16_t amount = 0;
+  std::int16_t score = 0;  // higher is tried first
+};
+
+// A state on the walk: its moves are moves[begin, end), the next to try at `next`; `entry` is
+// the pour that led here (none for the start).
+struct Frame {
+  std::uint32_t begin = 0;
+  std::uint32_t end = 0;
+  std::uint32_t next = 0;
+  Pour entry;
+};
+
+std::uint64_t LowMask(int bits) { return bits >= 64 ? ~0ULL : (1ULL << static_cast<unsigned>(bits)) - 1; }
+
+}  // namespace
+
+std::string_view SolveStatusName(SolveStatus status) {
+  switch (status) {
+    case SolveStatus::Solved:
+      return "solved";
+    case SolveStatus::Unsolvable:
+      return "unsolvable";
+    case SolveStatus::Unknown:
+      break;
+  }
+  return "unknown";
+}
+
+// The level reduced to small numbers, the current state, and the buffers of the walk.
+//
+// A tube is one 64-bit code: its colour ids (1 and up; 0 is no segment), `bits` each, bottom
+// first from the low end, so a push or a pop is a shift and a mask. Tubes of one capacity are
+// interchangeable; the key of a state is the codes of each capacity class in ascending order,
+// each with a flag for a tube that a move has filled, packed end to end into `words` words.
+// A pour changes two tubes, so what the walk asks of a tube (its top run, its room, the sorted
+// codes) is kept up to date for those two rather than recomputed for all.
+struct Solver::Workspace {
+  struct Class {
+    int capacity = 0;
+    int slots = 0;      // the most segments a tube of the class can hold
+    int fieldBits = 0;  // bits of a tube in the key: slots * bits, plus the flag
+    int begin = 0;      // its tubes' codes are sorted[begin, end)
+    int end = 0;
+  };
+  struct Tube {
+    std::uint64_t code = 0;
+    int size = 0;
+    int capacity = 0;
+    int group = 0;           // its class
+    int top = 0;             // colour id; 0 when empty
+    int run = 0;             // segments of the top colour, from the top down
+    int room = 0;            // segments a pour may add (an empty tube takes at least one)
+    bool uniform = true;     // one colour throughout, or empty
+    bool filled = false;     // full to capacity and uniform
+    bool frozen = false;     // filled by a move: the player can no longer tap it
+    int nextTaker = -1;      // while moves are listed: the next tube with room under the same top
+  };
+
+  // the level
+  int target = 0;
+  int bits = 1;
+  std::uint64_t colourMask = 1;
+  int words = 1;
+  std::vector<Class> classes;
+  std::vector<std::uint64_t> repunit;  // [n]: colour 1 in the lowest n places
+  std::vector<Color> colours;          // index + 1 is the colour's id
+  std::vector<std::uint8_t> segmentIds;  // of every segment, tube by tube, while loading
+
+  // the state
+  std::vector<Tube> tube;
+  std::vector<std::uint64_t> sorted;  // the key values of each class, ascending
+  int filled = 0;
+
+  // the walk
+  VisitedSet visited;
+  std::vector<Frame> frames;
+  std::vector<Pour> moves;
+  std::vector<std::uint64_t> key;
+  std::vector<std::uint8_t> emptyTried;
+  std::vector<int> bucket;  // per colour id: the first tube with room under that top colour
+  std::vector<int> sourceList;
+  std::vector<int> emptyList;
+
+  bool Load(const LevelModel& level);
+  int ColourId(const Color& color) const;
+
+  std::uint64_t KeyValue(const Tube& t) const {
+    return t.code | (t.frozen ? 1ULL << static_cast<unsigned>(classes[static_cast<std::size_t>(t.group)].fieldBits - 1) : 0);
+  }
+  int ColourAt(const Tube& t, int position) const {
+    return static_cast<int>((t.code >> static_cast<unsigned>(bits * position)) & colourMask);
+  }
+  void Refresh(Tube& t) const {
+    if (t.size == 0) {
+      t.top = 0;
+      t.run = 0;
+      t.room = std::max(t.capacity, 1);  // a move onto an empty tube ignores its capacity
+      t.uniform = true;
+    } else {
+      t.top = ColourAt(t, t.size - 1);
+      t.run = 1;
+      while (t.run < t.size && ColourAt(t, t.size - 1 - t.run) == t.top) ++t.run;
+      t.room = t.capacity - t.size;
+      t.uniform = t.run == t.size;
+    }
+    t.filled = t.size == t.capacity && t.uniform;
+  }
+  // The class's sorted values hold `before` in place of t's value: put t's value there.
+  void Resort(const Tube& t, std::uint64_t before) {
+    const Class& group = classes[static_cast<std::size_t>(t.group)];
+    const std::uint64_t after = KeyValue(t);
+    auto* first = sorted.data() + group.begin;
+    auto* last = sorted.data() + group.end;
+    auto* at = first;
+    while (*at != before) ++at;
+    while (at + 1 < last && at[1] < after) {
+      at[0] = at[1];
+      ++at;
+    }
+    while (at > first && at[-1] > after) {
+      at[0] = at[-1];
+      --at;
+    }
+    *at = after;
+  }
+  void Shift(int from, int to, int amount, bool freeze) {
+    Tube& source = tube[static_cast<std::size_t>(from)];
+    Tube& target = tube[static_cast<std::size_t>(to)];
+    const std::uint64_t sourceBefore = KeyValue(source);
+    const std::uint64_t targetBefore = KeyValue(target);
+    filled -= static_cast<int>(source.filled) + static_cast<int>(target.filled);
+    const auto colour = static_cast<std::uint64_t>(source.top);
+    source.size -= amount;
+    source.code &= LowMask(bits * source.size);
+    target.code |= (colour * repunit[static_cast<std::size_t>(amount)]) << static_cast<unsigned>(bits * target.size);
+    target.size += amount;
+    Refresh(source);
+    Refresh(target);
+    target.frozen = freeze && target.filled;
+    source.frozen = false;
+    filled += static_cast<int>(source.filled) + static_cast<int>(target.filled);
+    Resort(source, sourceBefore);
+    Resort(target, targetBefore);
+  }
+  // True when the pour wins: it fills its target and the count reaches the target.
+  bool Apply(const Pour& p) {
+    Shift(p.from, p.to, p.amount, true);
+    return tube[p.to].filled && filled == target;
+  }
+  // Only unfrozen tubes are poured from or onto, so taking a pour back unfreezes both.
+  void Undo(const Pour& p) { Shift(p.to, p.from, p.amount, false); }
+
+  void BuildKey();
+  // Appends the pours of the current state to `moves`; returns the new end.
+  std::uint32_t AddMoves();
+};
+
+bool Solver::Workspace::Load(const LevelModel& level) {
+  const auto& source = level.Tubes();
+  if (source.size() > 0xFFFFU) return false;
+  const int tubes = static_cast<int>(source.size());
+  target = level.TargetTubes();
+
+  // Colour ids in order of first appearance; runs of one colour are the rule, so the last id
+  // is tried first.
+  colours.clear();
+  segmentIds.clear();
+  const Color* previous = nullptr;
+  for (const TubeModel& t : source) {
+    for (const TubeSegmentModel& segment : t.Segments()) {
+      if (previous == nullptr || std::memcmp(previous, &segment.Color(), sizeof(Color)) != 0) {
+        previous = &segment.Color();
+        int id = ColourId(*previous);
+        if (id == 0) {
+          colours.push_back(*previous);
+          id = static_cast<int>(colours.size());
+        }
+        segmentIds.push_back(static_cast<std::uint8_t>(std::min(id, 255)));
+      } else {
+        segmentIds.push_back(segmentIds.back());
+      }
+    }
+  }
+  if (colours.size() > 254) return false;
+  // Ids stand for colours only when "identical" and "match" agree on them; a level with
+  // near-equal colours or NaN components is not one the search can represent.
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    if (!ColorsMatch(colours[i], colours[i])) return false;
+    for (std::size_t j = i + 1; j < colours.size(); ++j) {
+      if (ColorsMatch(colours[i], colours[j])) return false;
+    }
+  }
+  bits = std::max(1, static_cast<int>(std::bit_width(colours.size())));
+  colourMask = LowMask(bits);
+
+  tube.assign(static_cast<std::size_t>(tubes), Tube{});
+  classes.clear();
+  int maxSlots = 1;
+  std::size_t segment = 0;
+  for (int i = 0; i < tubes; ++i) {
+    const TubeModel& model = source[static_cast<std::size_t>(i)];
+    Tube& t = tube[static_cast<std::size_t>(i)];
+    t.capacity = model.SegmentTargetCount();
+    t.size = static_cast<int>(model.Segments().size());
+    // A move onto an empty tube ignores its capacity, so every tube can hold one segment.
+    const int slots = std::max({t.capacity, t.size, 1});
+    if (static_cast<long long>(slots) * bits > 63) return false;
+    maxSlots = std::max(maxSlots, slots);
+    for (int k = 0; k < t.size; ++k) {
+      t.code |= static_cast<std::uint64_t>(segmentIds[segment++]) << static_cast<unsigned>(bits * k);
+    }
+    auto it = std::find_if(classes.begin(), classes.end(), [&](const Class& c) { return c.capacity == t.capacity; });
+    if (it == classes.end()) it = classes.insert(classes.end(), Class{t.capacity, 0, 0, 0, 0});
+    it->slots = std::max(it->slots, slots);
+    ++it->end;  // a count for now
+    t.group = static_cast<int>(it - classes.begin());
+  }
+
+  int keyBits = 0;
+  int next = 0;
+  for (Class& group : classes) {
+    group.fieldBits = group.slots * bits + 1;
+    keyBits += group.fieldBits * group.end;
+    group.begin = next;
+    next += group.end;
+    group.end = next;
+  }
+  words = std::max(1, (keyBits + 63) / 64);
+  if (words > MAX_KEY_WORDS) return false;
+
+  repunit.assign(static_cast<std::size_t>(maxSlots) + 1, 0);
+  for (int n = 1; n <= maxSlots; ++n) {
+    repunit[static_cast<std::size_t>(n)] = repunit[static_cast<std::size_t>(n - 1)] | (1ULL << static_cast<unsigned>(bits * (n - 1)));
+  }
+  key.assign(static_cast<std::size_t>(words), 0);
+  emptyTried.assign(classes.size(), 0);
+  sourceList.resize(static_cast<std::size_t>(tubes));
+  emptyList.resize(static_cast<std::size_t>(tubes));
+  bucket.resize(colours.size() + 1);
+
+  filled = 0;
+  sorted.resize(static_cast<std::size_t>(tubes));
+  std::vector<int>& fill = sourceList;  // where each class's next value goes, borrowed
+  for (std::size_t c = 0; c < classes.size(); ++c) fill[c] = classes[c].begin;
+  for (Tube& t : tube) {
+    Refresh(t);
+    filled += static_cast<int>(t.filled);
+    sorted[static_cast<std::size_t>(fill[static_cast<std::size_t>(t.group)]++)] = KeyValue(t);
+  }
+  for (const Class& group : classes) std::sort(sorted.begin() + group.begin, sorted.begin() + group.end);
+  return true;
+}
+
+int Solver::Workspace::ColourId(const Color& color) const {
+  // The same bits are the same colour; only colours that differ in their bits (0 and -0, NaNs)
+  // need the full comparison.
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    if (std::memcmp(&colours[i], &color, sizeof(Color)) == 0) return static_cast<int>(i) + 1;
+  }
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    if (ColorsIdentical(colours[i], color)) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+void Solver::Workspace::BuildKey() {
+  std::uint64_t* out = key.data();
+  std::uint64_t acc = 0;
+  int used = 0;
+  for (const Class& group : classes) {
+    for (int i = group.begin; i < group.end; ++i) {
+      const std::uint64_t value = sorted[static_cast<std::size_t>(i)];
+      acc |= value << static_cast<unsigned>(used);
+      used += group.fieldBits;
+      if (used >= 64) {
+        *out++ = acc;
+        used -= 64;
+        // the part of `value` that did not fit (none when it ended exactly at the word's end)
+        acc = used > 0 ? value >> static_cast<unsigned>(group.fieldBits - used) : 0;
+      }
+    }
+  }
+  if (used > 0) *out++ = acc;
+  while (out < key.data() + words) *out++ = 0;
+}
+
+std::uint32_t Solver::Workspace::AddMoves() {
+  const auto begin = static_cast<std::uint32_t>(moves.size());
+  // Tubes that take a colour are listed under it, so a source meets only the tubes it can pour
+  // onto. Empty tubes of one capacity are interchangeable: only the first is a target.
+  const int tubes = static_cast<int>(tube.size());
+  int sources = 0;
+  int empties = 0;
+  std::fill(emptyTried.begin(), emptyTried.end(), 0);
+  std::fill(bucket.begin(), bucket.end(), -1);
+  for (int i = tubes - 1; i >= 0; --i) {
+    Tube& t = tube[static_cast<std::size_t>(i)];
+    if (t.frozen || t.size == 0 || t.room <= 0) continue;
+    t.nextTaker = bucket[t.top];
+    bucket[t.top] = i;
+  }
+  for (int i = 0; i < tubes; ++i) {
+    const Tube& t = tube[static_cast<std::size_t>(i)];
+    if (t.frozen) continue;
+    if (t.size > 0) {
+      sourceList[static_cast<std::size_t>(sources++)] = i;
+    } else if (emptyTried[static_cast<std::size_t>(t.group)] == 0) {
+      emptyTried[static_cast<std::size_t>(t.group)] = 1;
+      emptyList[static_cast<std::size_t>(empties++)] = i;
+    }
+  }
+
+  auto add = [&](int a, int b, int amount, int score) {
+    const Tube& to = tube[static_cast<std::size_t>(b)];
+    if (amount == to.room && to.uniform && to.size + amount == to.capacity) score += 100;  // fills it
+    moves.push_back(Pour{static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b),
+                         static_cast<std::uint16_t>(amount), static_cast<std::int16_t>(score)});
+  };
+  for (int i = 0; i < sources; ++i) {
+    const int a = sourceList[static_cast<std::size_t>(i)];
+    const Tube& from = tube[static_cast<std::size_t>(a)];
+    for (int b = bucket[from.top]; b >= 0; b = tube[static_cast<std::size_t>(b)].nextTaker) {
+      if (b == a) continue;
+      const Tube& to = tube[static_cast<std::size_t>(b)];
+      const int amount = std::min(from.run, to.room);
+      int score = 50 + (to.uniform ? 20 : 0) + (amount == from.run ? 10 : 0) + (amount == from.size ? 5 : 0);
+      // a clean tube poured onto a mixed one undoes sorting
+      if (from.uniform && !to.uniform) score -= 45;
+      add(a, b, amount, score);
+    }
+    for (int k = 0; k < empties; ++k) {
+      const int b = emptyList[static_cast<std::size_t>(k)];
+      const Tube& to = tube[static_cast<std::size_t>(b)];
+      // Pouring a one-colour tube whole into an empty one of its kind only swaps two tubes.
+      if (from.uniform && from.group == to.group) continue;
+      const int amount = std::min(from.run, to.room);
+      add(a, b, amount, 10 + (amount == from.run ? 5 : 0));
+    }
+  }
+  return static_cast<std::uint32_t>(moves.size());
+}
+
+Solver::Solver() : m_work(std::make_unique<Workspace>()) {}
+Solver::~Solver() = default;
+Solver::Solver(Solver&&) noexcept = default;
+Solver& Solver::operator=(Solver&&) noexcept = default;
+
+SolveResult Solver::Solve(const LevelModel& level, std::int64_t stateBudget) {
+  SolveResult result;
+  Solve(level, stateBudget, result);
+  return result;
+}
+
+void Solver::Solve(const LevelModel& level, std::int64_t stateBudget, SolveResult& result) {
+  Workspace& w = *m_work;
+  result.moves.clear();
+  result.states = 0;
+  result.status = SolveStatus::Unknown;
+  if (!w.Load(level)) return;
+
+  result.states = 1;
+  if (w.filled == w.target) {
+    result.status = SolveStatus::Solved;
+    return;
+  }
+  if (stateBudget < 1) return;
+  w.visited.Reset(w.words);
+  w.BuildKey();
+  w.visited.Insert(w.key.data());
+
+  w.frames.clear();
+  w.moves.clear();
+  w.frames.push_back(Frame{0, w.AddMoves(), 0, Pour{}});
+  while (!w.frames.empty()) {
+    Frame& frame = w.frames.back();
+    if (frame.next == frame.end) {
+      w.moves.resize(frame.begin);
+      const Pour entry = frame.entry;
+      w.frames.pop_back();
+      if (!w.frames.empty()) w.Undo(entry);
+      continue;
+    }
+    // The best of the rest, picked when needed: a walk that succeeds tries few of a state's
+    // moves, so sorting them all would be wasted. Ties go to the first listed.
+    Pour* rest = w.moves.data() + frame.next;
+    Pour* best = rest;
+    for (Pour* m = rest + 1; m < w.moves.data() + frame.end; ++m) {
+      if (m->score > best->score) best = m;
+    }
+    std::swap(*best, *rest);
+    const Pour pour = w.moves[frame.next++];
+    if (w.Apply(pour)) {
+      for (std::size_t f = 1; f <= w.frames.size(); ++f) {
+        const Pour& step = f < w.frames.size() ? w.frames[f].entry : pour;
+        for (int k = 0; k < step.amount; ++k) result.moves.push_back(SolveMove{step.from, step.to});
+      }
+      result.status = SolveStatus::Solved;
+      return;
+    }
+    w.BuildKey();
+    if (!w.visited.Insert(w.key.data())) {
+      w.Undo(pour);
+      continue;
+    }
+    if (result.states >= stateBudget) return;  // unknown: the budget is spent
+    ++result.states;
+    const auto begin = static_cast<std::uint32_t>(w.moves.size());
+    w.frames.push_back(Frame{begin, w.AddMoves(), begin, pour});
+  }
+  result.status = SolveStatus::Unsolvable;
+}
+
+}  // namespace vials

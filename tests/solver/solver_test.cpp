@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <string>
+
+#include "generation/level_assets.h"
+#include "generation/level_json.h"
+#include "generation/model_controller.h"
+#include "platform/base/random.h"
+#include "platform/services/resources.h"
+#include "replay.h"
+#include "solver/solver.h"
+
+namespace vials {
+namespace {
+
+const std::map<char, Color> COLOURS = {
+    {'A', {1, 0, 0, 1}}, {'B', {0, 1, 0, 1}}, {'C', {0, 0, 1, 1}}, {'D', {1, 1, 0, 1}}};
+
+// "AB|BA|": tubes split by '|', colours bottom first, every tube of capacity `capacity`.
+LevelModel Level(int capacity, int target, const std::string& tubes) {
+  LevelModel level;
+  level.SetTubeSegmentsCount(capacity);
+  level.SetTargetTubes(target);
+  TubeModel tube;
+  tube.SetSegmentTargetCount(capacity);
+  for (std::size_t i = 0; i <= tubes.size(); ++i) {
+    if (i == tubes.size() || tubes[i] == '|') {
+      level.Tubes().push_back(tube.Clone());
+      tube.Segments().clear();
+    } else {
+      tube.Segments().emplace_back(COLOURS.at(tubes[i]));
+    }
+  }
+  return level;
+}
+
+struct HandMade {
+  const char* name;
+  int capacity;
+  int target;
+  const char* tubes;
+  SolveStatus status;
+  int moves;  // single moves of the answer; -1 when any winning length will do
+  friend void PrintTo(const HandMade& c, std::ostream* os) { *os << c.name; }
+};
+
+class HandMadeLevels : public ::testing::TestWithParam<HandMade> {};
+
+TEST_P(HandMadeLevels, AreDecidedAndEveryAnswerReplaysToAWin) {
+  const HandMade& c = GetParam();
+  const LevelModel level = Level(c.capacity, c.target, c.tubes);
+  Solver solver;
+  const SolveResult result = solver.Solve(level);
+  ASSERT_EQ(SolveStatusName(result.status), SolveStatusName(c.status));
+  EXPECT_GE(result.states, 1);
+  if (c.status != SolveStatus::Solved) {
+    EXPECT_TRUE(result.moves.empty());
+    return;
+  }
+  EXPECT_EQ(testing::ReplayProblem(level, result.moves), "");
+  if (c.moves >= 0) EXPECT_EQ(static_cast<int>(result.moves.size()), c.moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HandMadeLevels,
+    ::testing::Values(
+        HandMade{"already_won", 2, 2, "AA|BB|", SolveStatus::Solved, 0},
+        HandMade{"one_move_from_a_win", 3, 2, "AAA|BB|CCB|C", SolveStatus::Solved, 1},
+        // every tube full and blocked, no empty tube
+        HandMade{"classic_unsolvable", 2, 2, "AB|BA", SolveStatus::Unsolvable, -1},
+        HandMade{"solvable_only_through_the_empty_tube", 2, 2, "AB|BA|", SolveStatus::Solved, 3},
+        // one empty tube is not enough for these three; the reward tube is
+        HandMade{"unsolvable_with_one_empty_tube", 3, 3, "BCA|BCA|BCA|", SolveStatus::Unsolvable, -1},
+        HandMade{"the_reward_tube_makes_it_solvable", 3, 3, "BCA|BCA|BCA||", SolveStatus::Solved, -1},
+        // a tube over its capacity pours its top into the empty one: both are then filled
+        HandMade{"capacity_one", 1, 2, "AB|", SolveStatus::Solved, 1},
+        HandMade{"capacity_one_short_of_the_target", 1, 3, "A|B|", SolveStatus::Unsolvable, -1},
+        // one tube of A is enough: nothing else needs sorting
+        HandMade{"target_below_the_number_of_colours", 2, 1, "AB|BA|", SolveStatus::Solved, 2},
+        HandMade{"target_above_what_the_colours_can_fill", 2, 3, "AB|BA|", SolveStatus::Unsolvable, -1},
+        HandMade{"four_colours_in_a_cycle", 4, 4, "ABCD|BCDA|CDAB|DABC|", SolveStatus::Solved, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Solver, ABudgetTooSmallAnswersUnknownAndTheSameSolverThenSolvesWithMore) {
+  const LevelModel level = Level(4, 4, "ABCD|BCDA|CDAB|DABC|");
+  Solver solver;
+  SolveResult result;
+  solver.Solve(level, 3, result);
+  EXPECT_EQ(result.status, SolveStatus::Unknown);
+  EXPECT_EQ(result.states, 3);
+  EXPECT_TRUE(result.moves.empty());
+
+  solver.Solve(level, Solver::DEFAULT_STATE_BUDGET, result);
+  ASSERT_EQ(result.status, SolveStatus::Solved);
+  EXPECT_EQ(testing::ReplayProblem(level, result.moves), "");
+}
+
+TEST(Solver, ColoursItCannotTellApartAnswerUnknown) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const Color& odd : {Color{1, 0, 1e-6F, 1}, Color{nan, 0, 0, 1}}) {
+    LevelModel level = Level(2, 2, "AB|BA|");
+    level.Tubes()[0].Segments()[0].SetColor(odd);  // near A (or NaN): a rule of its own
+    EXPECT_EQ(Solver().Solve(level).status, SolveStatus::Unknown);
+  }
+}
+
+TEST(Solver, AReusedSolverAnswersAsAFreshOne) {
+  // Levels of different sizes in turn: buffers left from a bigger level must not leak into a
+  // smaller one.
+  Resources::SetRoot(VIALS_SOURCE_ASSETS);
+  ModelController controller;
+  controller.SetColors(LevelAssets::LoadPalette());
+  Random::Seed(3);
+  Solver reused;
+  for (int n : {110, 3, 57, 4, 113, 20}) {
+    const LevelModel level = controller.GenerateModel(n);
+    const SolveResult again = reused.Solve(level);
+    const SolveResult fresh = Solver().Solve(level);
+    EXPECT_EQ(again.status, fresh.status) << n;
+    EXPECT_EQ(again.states, fresh.states) << n;
+    EXPECT_EQ(again.moves, fresh.moves) << n;
+  }
+}
+
+TEST(Solver, TheTutorialLevelsAreSolvable) {
+  Resources::SetRoot(VIALS_SOURCE_ASSETS);
+  const std::vector<std::string> tutorials = LevelAssets::LoadTutorials();
+  ASSERT_FALSE(tutorials.empty());
+  Solver solver;
+  for (std::size_t i = 0; i < tutorials.size(); ++i) {
+    const LevelModel level = ReadLevelJson(tutorials[i]);
+    const SolveResult result = solver.Solve(level);
+    ASSERT_EQ(result.status, SolveStatus::Solved) << "tutorial " << i + 1;
+    EXPECT_EQ(testing::ReplayProblem(level, result.moves), "") << "tutorial " << i + 1;
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int GENERATED_PER_ROW = 100;  // the sanitizer build is some twenty times slower
+#else
+constexpr int GENERATED_PER_ROW = 1250;
+#endif
+
+// 4 x 4 up to 9 x 6, with and without planted pairs, and the random rows from 111 on.
+class GeneratedLevels : public ::testing::TestWithParam<int> {};
+
+TEST_P(GeneratedLevels, AreSolvedWithTheDefaultBudgetAndEveryAnswerReplaysToAWin) {
+  Resources::SetRoot(VIALS_SOURCE_ASSETS);
+  ModelController controller;
+  controller.SetColors(LevelAssets::LoadPalette());
+  const int n = GetParam();
+  Random::Seed(static_cast<std::uint64_t>(n));
+  Solver solver;
+  SolveResult result;
+  for (int i = 0; i < GENERATED_PER_ROW; ++i) {
+    const LevelModel level = controller.GenerateModel(n);
+    solver.Solve(level, Solver::DEFAULT_STATE_BUDGET, result);
+    ASSERT_EQ(SolveStatusName(result.status), "solved") << "level " << n << ", deal " << i << ": "
+                                                         << WriteLevelJson(level);
+    ASSERT_EQ(testing::ReplayProblem(level, result.moves), "") << "level " << n << ", deal " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GeneratedLevels, ::testing::Values(3, 9, 20, 35, 57, 84, 110, 113),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace vials

@@ -18,7 +18,8 @@ const char* const HELP = R"(usage:
                                   level JSON of generated level N, one line per level
   vials params N [--seed S]       "L F E D Q" of level N
   vials --help                    this text
-every command takes --assets DIR (default: the assets/ folder of the source tree);
+every command takes --assets DIR (default: ../share/vials beside the executable, else the
+assets/ folder of the source tree it was built from);
 play and script take --demo for the engine's own demo scene)";
 
 }  // namespace
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   for (const auto& arg : args) {
     if (arg == "--help" || arg == "-h" || arg == "help") {
       std::puts(HELP);
+      std::puts(vials::AssetsReport().c_str());
       return 0;
     }
   }

@@ -129,8 +129,9 @@ TEST_F(Installed, GamePlaysFromItsPrefixWithTheSourceTreeOutOfReach) {
   ASSERT_EQ(generated.lines.size(), 1U) << generated.out;
   EXPECT_EQ(generated.lines, built.lines);
 
-  // A short headless game: the tutorial level from the installed assets, a tube lifted.
-  std::ofstream(m_dir / "short.script") << "frames 10\nclick tube:0\nframes 10\ndump level\n";
+  // A short headless game: the tutorial level from the installed assets, a tube lifted, and the
+  // settings menu, whose version line reads the installed build manifest.
+  std::ofstream(m_dir / "short.script") << "frames 10\nclick tube:0\nframes 10\ndump level\nclick menu\nframes 30\n";
   const Output script = Shell(WithoutSourceTree(vials + " script short.script --seed 7"), work);
   ASSERT_EQ(script.status, 0) << script.out;
   const auto tutorial = nlohmann::json::parse(ReadAll(VIALS_SOURCE_DIR "/assets/levels/level_1.json"));
@@ -145,6 +146,7 @@ TEST_F(Installed, GamePlaysFromItsPrefixWithTheSourceTreeOutOfReach) {
   ASSERT_TRUE(level.is_object()) << script.out;
   EXPECT_EQ(level["m_tubes"].size(), tutorial["m_tubes"].size());
   EXPECT_TRUE(clips.count("select_tube")) << "the click on tube 0 plays its sound:\n" << script.out;
+  EXPECT_THAT(script.out, ::testing::Not(HasSubstr("build manifest")));
 
   // The program alone, without its assets beside it, says where it looked and what to do.
   fs::create_directories(m_dir / "bare/bin");

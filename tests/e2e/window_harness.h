@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "shell_command.h"
+
 namespace vials::test {
 
 // Whether a program is on the PATH.
@@ -57,10 +59,6 @@ class ChildProcess {
 };
 
 // Runs a shell command with a time limit; its standard output, and its exit status.
-struct CommandResult {
-  int status = -1;
-  std::string output;
-};
 CommandResult RunCommand(const std::string& command, int timeoutSeconds = 10);
 
 // Waits until `path` exists, up to `timeout`.

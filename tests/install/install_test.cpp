@@ -3,7 +3,6 @@
 // source tree hidden, and the desktop files checked by the desktop's own validators. Nothing is
 // installed on the machine.
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,6 +17,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "shell_command.h"
 
 namespace vials {
 namespace {
@@ -36,14 +37,9 @@ std::string Quote(const std::string& text) { return "'" + text + "'"; }
 // `command` through the shell, with the tests' own assets setting removed so that the game
 // finds its assets the way a player's copy does.
 Output Shell(const std::string& command, const std::string& workingDir = "/") {
-  const std::string full = "cd " + Quote(workingDir) + " && env -u VIALS_ASSETS " + command + " 2>&1";
-  Output run;
-  FILE* pipe = popen(full.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const test::CommandResult result =
+      test::ReadCommand("cd " + Quote(workingDir) + " && env -u VIALS_ASSETS " + command + " 2>&1");
+  Output run{result.status, result.output, {}};
   std::istringstream in(run.out);
   for (std::string line; std::getline(in, line);) run.lines.push_back(line);
   return run;
@@ -97,10 +93,13 @@ class Installed : public ::testing::Test {
     fs::remove_all(m_dir, error);
   }
 
-  // `cmake --install` of this build into a fresh prefix under the test's folder.
+  // `cmake --install` of this build into a fresh prefix under the test's folder. Naming the
+  // component writes the build's install_manifest_vials.txt, not the install_manifest.txt that
+  // lists the player's own install.
   fs::path Install() {
     const fs::path prefix = m_dir / "prefix";
-    const Output run = Shell("cmake --install " + Quote(VIALS_BUILD_DIR) + " --prefix " + Quote(prefix.string()));
+    const Output run = Shell("cmake --install " + Quote(VIALS_BUILD_DIR) + " --component vials --prefix " +
+                             Quote(prefix.string()));
     EXPECT_EQ(run.status, 0) << run.out;
     return prefix;
   }
@@ -121,6 +120,9 @@ TEST_F(Installed, GamePlaysFromItsPrefixWithTheSourceTreeOutOfReach) {
     ASSERT_EQ(help.status, 0) << help.out;
     EXPECT_EQ(help.lines.back(), "assets: " + (prefix / "share/vials").string()) << program;
   }
+
+  // The build, with nothing installed beside it, uses its source tree's.
+  EXPECT_EQ(Shell(Quote(VIALS_BINARY) + " --help").lines.back(), "assets: " VIALS_SOURCE_ASSETS);
 
   // The same level as the build makes.
   const Output built = Shell(Quote(VIALS_BINARY) + " generate 57 --seed 7", work);

@@ -118,11 +118,14 @@ TEST_F(Installed, GamePlaysFromItsPrefixWithTheSourceTreeOutOfReach) {
   for (const std::string& program : {vials, Quote((m_dir / "links/vials").string())}) {
     const Output help = Shell(WithoutSourceTree(program + " --help"), work);
     ASSERT_EQ(help.status, 0) << help.out;
+    ASSERT_FALSE(help.lines.empty());
     EXPECT_EQ(help.lines.back(), "assets: " + (prefix / "share/vials").string()) << program;
   }
 
   // The build, with nothing installed beside it, uses its source tree's.
-  EXPECT_EQ(Shell(Quote(VIALS_BINARY) + " --help").lines.back(), "assets: " VIALS_SOURCE_ASSETS);
+  const Output buildHelp = Shell(Quote(VIALS_BINARY) + " --help");
+  ASSERT_FALSE(buildHelp.lines.empty());
+  EXPECT_EQ(buildHelp.lines.back(), "assets: " VIALS_SOURCE_ASSETS);
 
   // The same level as the build makes.
   const Output built = Shell(Quote(VIALS_BINARY) + " generate 57 --seed 7", work);

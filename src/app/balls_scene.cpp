@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "app/art/art.h"
 #include "audio/audio_effects_controller.h"
@@ -68,6 +70,14 @@ std::optional<std::size_t> ParseIndex(std::string_view text) {
   auto [ptr, error] = std::from_chars(text.data(), end, index);
   if (text.empty() || error != std::errc() || ptr != end) return std::nullopt;
   return index;
+}
+
+// An installed game keeps the manifest with its assets; a build reads the one it wrote.
+BuildManifestResource FindBuildManifest() {
+  const std::filesystem::path installed = Resources::Root() / "build_manifest.json";
+  std::error_code error;
+  return BuildManifestResource(std::filesystem::is_regular_file(installed, error) ? installed
+                                                                                   : VIALS_MANIFEST_PATH);
 }
 
 Template<TubeSegmentViewBase> BallTemplate(const SpriteLibrary& sprites) {
@@ -313,7 +323,7 @@ void BallsScene::Build() {
        .hintTubeClearance = (T::HINT_HORIZONTAL_OFFSET - T::GLASS_WIDTH * 0.5F) * hintUnit,
        .colorHintPlace = {0, T::COLOR_HINT_Y * hintUnit},
        .applicationVersion = VIALS_APP_VERSION,
-       .buildManifest = BuildManifestResource(VIALS_MANIFEST_PATH)});
+       .buildManifest = FindBuildManifest()});
   SceneObject& flowObject = m_scene.CreateObject("Flow");
   m_flow = flowObject.AddComponent<UiController>();
   m_flow->SetMenuTemplate(m_interface.menuTemplate);

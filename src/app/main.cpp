@@ -21,7 +21,8 @@ const char* const HELP = R"(usage:
                                   "moves":[[from,to],...],"states":N,"micros":T}, or
                                   "unsolvable", "unknown" (too big to decide), "error"
   vials --help                    this text
-every command takes --assets DIR (default: the assets/ folder of the source tree);
+every command takes --assets DIR (default: ../share/vials beside the executable, else the
+assets/ folder of the source tree it was built from);
 play and script take --demo for the engine's own demo scene, and --promo [--screenshots DIR]
 for the promo layout, whose pictures go to DIR (play: the data folder's promo/; script: .))";
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   for (const auto& arg : args) {
     if (arg == "--help" || arg == "-h" || arg == "help") {
       std::puts(HELP);
+      std::puts(vials::AssetsReport().c_str());
       return 0;
     }
   }

@@ -2,10 +2,15 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #ifndef VIALS_SOURCE_ASSETS
 #define VIALS_SOURCE_ASSETS "assets"
+#endif
+#ifndef VIALS_INSTALLED_ASSETS
+#define VIALS_INSTALLED_ASSETS "../share/vials"
 #endif
 
 namespace vials {
@@ -88,10 +93,52 @@ Options ParseOptions(const std::vector<std::string>& args) {
   return options;
 }
 
+namespace {
+
+// A folder is taken for the assets when it holds the palette, which every command reads.
+bool HoldsAssets(const std::filesystem::path& dir) {
+  std::error_code error;
+  return !dir.empty() && std::filesystem::is_regular_file(dir / "palette.json", error);
+}
+
+// The installed assets, found from the executable's real path so that a symlink to it (or a
+// copy of the whole install moved elsewhere) still finds its own.
+std::filesystem::path InstalledAssets() {
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", error);
+  if (error) return {};
+  return (exe.parent_path() / VIALS_INSTALLED_ASSETS).lexically_normal();
+}
+
+const char* EnvAssets() {
+  const char* env = std::getenv("VIALS_ASSETS");
+  return env != nullptr && *env != '\0' ? env : nullptr;
+}
+
+std::string SearchedPlaces() {
+  return InstalledAssets().string() + " and " + VIALS_SOURCE_ASSETS;
+}
+
+std::optional<std::string> FoundAssetsDir() {
+  for (const std::filesystem::path& dir : {InstalledAssets(), std::filesystem::path(VIALS_SOURCE_ASSETS)}) {
+    if (HoldsAssets(dir)) return dir.string();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::string AssetsDir(const Options& options) {
   if (!options.assets.empty()) return options.assets;
-  if (const char* env = std::getenv("VIALS_ASSETS"); env != nullptr && *env != '\0') return env;
-  return VIALS_SOURCE_ASSETS;
+  if (const char* env = EnvAssets()) return env;
+  if (auto found = FoundAssetsDir()) return *found;
+  throw UsageError("no assets folder found in " + SearchedPlaces() + "; name one with --assets DIR");
+}
+
+std::string AssetsReport() {
+  if (const char* env = EnvAssets()) return std::string("assets: ") + env + " (from $VIALS_ASSETS)";
+  if (auto found = FoundAssetsDir()) return "assets: " + *found;
+  return "assets: none found in " + SearchedPlaces() + "; name a folder with --assets DIR";
 }
 
 }  // namespace vials

@@ -19,7 +19,7 @@ class UsageError : public std::runtime_error {
 struct Options {
   std::string command;                  // play, script, generate, params, solve
   std::vector<std::string> positional;  // after the command
-  std::string assets;                   // --assets DIR, else the source tree's assets/
+  std::string assets;                   // --assets DIR, else found (see AssetsDir)
   std::string variant = "balls";        // --variant balls|liquid
   std::optional<std::string> prefs;     // --prefs PATH
   std::optional<std::uint64_t> seed;    // --seed N
@@ -38,8 +38,12 @@ Options ParseOptions(const std::vector<std::string>& args);
 // Parses a whole 32-bit integer; throws UsageError naming `what`.
 int ParseInt(const std::string& text, const std::string& what);
 
-// The assets folder to use: --assets, else $VIALS_ASSETS, else the source tree's.
+// The assets folder to use: --assets, else $VIALS_ASSETS, else the first that holds assets of
+// ../share/vials beside the executable (an install) and the source tree the build came from.
+// Throws UsageError naming the places searched when there is none.
 std::string AssetsDir(const Options& options);
+// One line for --help: the folder in use and why, or where none was found.
+std::string AssetsReport();
 
 int RunPlay(const Options& options);
 int RunScript(const Options& options);

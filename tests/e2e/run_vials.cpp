@@ -1,6 +1,5 @@
 #include "e2e/run_vials.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/services/sqlite_preference_store.h"
+#include "shell_command.h"
 
 namespace vials::test {
 
@@ -22,13 +22,9 @@ RunResult RunVials(const std::string& arguments, const std::string& input, const
     command += " < " + inputFile;
   }
   RunResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  std::string current;
-  char buffer[4096];
-  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) current.append(buffer, n);
-  const int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const CommandResult run = ReadCommand(command);
+  const std::string& current = run.output;
+  result.status = run.status;
   std::size_t start = 0;
   while (start < current.size()) {
     auto end = current.find('\n', start);

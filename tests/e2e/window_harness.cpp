@@ -145,15 +145,7 @@ void ChildProcess::Signal(int signal) {
 }
 
 CommandResult RunCommand(const std::string& command, int timeoutSeconds) {
-  CommandResult result;
-  const std::string limited = "timeout " + std::to_string(timeoutSeconds) + " sh -c '" + command + "'";
-  FILE* pipe = popen(limited.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
-  const int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  return ReadCommand("timeout " + std::to_string(timeoutSeconds) + " sh -c '" + command + "'");
 }
 
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {

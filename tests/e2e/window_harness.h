@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "shell_command.h"
+
 namespace vials::test {
 
 // Whether a program is on the PATH.
@@ -58,10 +60,6 @@ class ChildProcess {
 };
 
 // Runs a shell command with a time limit; its standard output, and its exit status.
-struct CommandResult {
-  int status = -1;
-  std::string output;
-};
 CommandResult RunCommand(const std::string& command, int timeoutSeconds = 10);
 
 // Waits until `done` is true, up to `timeout`; returns whether it became true.

@@ -9,6 +9,7 @@ void RegisterEffectArt(SpriteLibrary& library);
 void RegisterUiArt(SpriteLibrary& library);
 void RegisterBackgroundArt(SpriteLibrary& library);
 void RegisterThemeArt(SpriteLibrary& library);
+void RegisterIconArt(SpriteLibrary& library);
 
 FontAsset RoundedFont() { return {"Rounded", "Quicksand", 700, false}; }
 FontAsset ScriptFont() { return {"Script", "Lobster Two", 700, true}; }
@@ -22,6 +23,7 @@ void RegisterArt(SpriteLibrary& library) {
   art::RegisterUiArt(library);
   art::RegisterBackgroundArt(library);
   art::RegisterThemeArt(library);
+  art::RegisterIconArt(library);  // draws the tube art, so it comes after it
 }
 
 }  // namespace vials

@@ -50,6 +50,8 @@ inline constexpr const char* DECOR_BUBBLES = "decor_bubbles";
 inline constexpr const char* DECOR_LEAVES = "decor_leaves";
 inline constexpr const char* DECOR_STARS = "decor_stars";
 inline constexpr const char* DECOR_BUNTING = "decor_bunting";
+// The application's icon for the desktop's menus, a square tile.
+inline constexpr const char* APP_ICON = "app_icon";
 
 // The glass's geometry as fractions of the sprite's size, for placing its contents and its
 // mask: the inner width, the rim's height, and where the round bottom begins.

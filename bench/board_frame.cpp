@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/balls_scene.h"
+#include "app/game_scene.h"
 #include "generation/app_settings.h"
 #include "generation/model_controller.h"
 #include "interaction/tube_explosion_controller.h"

@@ -66,7 +66,9 @@ struct LiquidTuning {
   static constexpr float SEGMENT_HEIGHT = 0.62F;
   static constexpr float GLASS_WIDTH = 1.0F;
   static constexpr float ADDITIONAL_HEIGHT = 0.72F;  // empty glass above a full tube's liquid
-  static constexpr float ITEM_WIDTH = 1.2F;
+  // The cell: the tubes' spacing comes from the board's width, but the pour hangs the tilted
+  // source one cell beside its target, which with this width puts the lip over the mouth.
+  static constexpr float ITEM_WIDTH = 0.75F;
   static constexpr float VERTICAL_SPACING = 2.2F;
   static constexpr float LIFT = 0.7F;                // a selected tube rises this far
   static constexpr float LIFT_SPEED = 7.0F;          // units a second

@@ -30,7 +30,7 @@ using T = LiquidTuning;
 constexpr float GLASS_WALL = static_cast<float>(1.5 * 0.032) * T::GLASS_WIDTH;  // its bottom's thickness
 constexpr float INNER_WIDTH = static_cast<float>(art::GLASS_INNER_WIDTH - 0.01) * T::GLASS_WIDTH;
 constexpr float SLOTS_BOTTOM = T::ADDITIONAL_HEIGHT * 0.5F;  // the mask's bottom, which the height view puts there
-constexpr float SURFACE_HEIGHT = 0.08F;
+constexpr float SURFACE_HEIGHT = 0.11F;
 
 constexpr float SOURCE_PROXY_DEPTH = -0.6F;
 constexpr float TARGET_PROXY_DEPTH = -0.4F;
@@ -111,8 +111,8 @@ Template<TubeSegmentViewBase> LayerTemplate(const SpriteLibrary& sprites, Ref<Sp
   };
 }
 
-// Tube (view, height view, surface) at the bottom of its cell
-//   Content (z: the depth)
+// Tube (view, height view, surface) at the bottom of its cell, on the liquid's floor
+//   Content (y: the slots' floor on the root; z: the depth)
 //     Glass (height view root; collider, button) > GlassSprite (its inner bottom on the mask's)
 //     Mask (clips the layers; fitted to the slots by the height view)
 //     Top (the point above the mouth)
@@ -126,7 +126,9 @@ Template<TubeViewBase> LiquidTubeTemplate(const SpriteLibrary& sprites, LiquidTu
     auto* view = root.AddComponent<TubeViewLiquid>();
     auto* height = root.AddComponent<TubeHeightViewLiquid>();
     SceneObject& content = scene.CreateObject("Content", &root.GetNode());
-    content.GetNode().SetLocalPosition({0, 0, options.depth});
+    // The slots start at the tube's root: a stream that ends at the root ends on the glass's
+    // inner bottom, and the pour's heights count from the liquid's floor.
+    content.GetNode().SetLocalPosition({0, -SLOTS_BOTTOM, options.depth});
 
     SceneObject& glass = scene.CreateObject("Glass", &content.GetNode());
     SceneObject& glassPicture = scene.CreateObject("GlassSprite", &glass.GetNode());

@@ -72,7 +72,7 @@ struct LiquidTuning {
   static constexpr float VERTICAL_SPACING = 2.2F;
   static constexpr float LIFT = 0.7F;                // a selected tube rises this far
   static constexpr float LIFT_SPEED = 7.0F;          // units a second
-  static constexpr float POUR_SPEED = 4.0F;          // flight, and the stream's pace (1.1 / speed seconds)
+  static constexpr float POUR_SPEED = 5.0F;          // flight, and the stream's pace (1.1 / speed seconds)
   static constexpr float POUR_ROTATION_SPEED = 300.0F;  // degrees a second
   static constexpr float STREAM_WIDTH = 0.13F;
 };

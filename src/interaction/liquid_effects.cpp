@@ -18,6 +18,11 @@ constexpr float RAD_TO_DEGREE_FACTOR = 57.29578F;
 void Stream::Awake() {
   _lineRenderer = Object().GetComponent<LineRenderer>();
   _splashParticle = Object().GetComponentInChildren<ParticleSystem>(true);
+  // Where it was made, until Start: never a line to the world's origin in its first frame.
+  if (LineRenderer* line = _lineRenderer.Get()) {
+    line->SetPosition(0, GetNode().WorldPosition());
+    line->SetPosition(1, GetNode().WorldPosition());
+  }
 }
 
 void Stream::Start() {

@@ -335,18 +335,13 @@ Routine TubeChangeAnimationLiquid::MoveTubeBackwardRoutine(Ref<TubeViewBase> fro
   co_await upright;
   // Home is where the real source stands now: a lift still running when the pour began has
   // gone on moving the hidden tube, and the proxy lands exactly on it.
-  const bool instant = !(m_speed > 0.0F) || !std::isfinite(m_speed);
-  while (SceneObject* proxy = root.Get()) {
+  const PourGeometry geometry = pour->geometry;
+  auto home = [from, geometry] {
     const TubeViewBase* real = from.Get();
-    const Vector3 home = real != nullptr ? RootPosition(*real) : pour->geometry.fromPosition;
-    Node& node = proxy->GetNode();
-    if (node.WorldPosition() == home) {
-      node.SetWorldPosition(home);
-      break;
-    }
-    node.SetWorldPosition(instant ? home : Vector3::MoveTowards(node.WorldPosition(), home, m_speed * Time::DeltaTime()));
-    co_await NextFrame{};
-  }
+    return real != nullptr ? RootPosition(*real) : geometry.fromPosition;
+  };
+  Routine fly = Follow(root, home, m_speed);
+  co_await fly;
   // The source is back: it already shows the source after the move.
   SetRootActive(pour->from.Get(), false);
   SetRootActive(from.Get(), true);
@@ -393,14 +388,19 @@ void TubeChangeAnimationLiquid::LateUpdate() {
 // [SECTION] motion
 
 Routine TubeChangeAnimationLiquid::Translate(Ref<SceneObject> object, Vector3 target, float speed) {
+  return Follow(std::move(object), [target] { return target; }, speed);
+}
+
+Routine TubeChangeAnimationLiquid::Follow(Ref<SceneObject> object, std::function<Vector3()> target, float speed) {
   const bool instant = !(speed > 0.0F) || !std::isfinite(speed);
   while (SceneObject* live = object.Get()) {
     Node& node = live->GetNode();
-    if (node.WorldPosition() == target) {
-      node.SetWorldPosition(target);
+    const Vector3 there = target();
+    if (node.WorldPosition() == there) {
+      node.SetWorldPosition(there);
       break;
     }
-    node.SetWorldPosition(instant ? target : Vector3::MoveTowards(node.WorldPosition(), target, speed * Time::DeltaTime()));
+    node.SetWorldPosition(instant ? there : Vector3::MoveTowards(node.WorldPosition(), there, speed * Time::DeltaTime()));
     co_await NextFrame{};
   }
 }

@@ -14,6 +14,7 @@
 //
 // TubeLineFixeStart keeps the stream's upper end at the source's mouth while it tilts.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -128,6 +129,8 @@ class TubeChangeAnimationLiquid : public TubeChangeAnimation {
 
   // The motion steps: move-towards / rotate-towards once a frame until there.
   static Routine Translate(Ref<SceneObject> object, Vector3 target, float speed);
+  // The same towards a target that may move while it goes.
+  static Routine Follow(Ref<SceneObject> object, std::function<Vector3()> target, float speed);
   static Routine Rotate(Ref<SceneObject> object, Quaternion target, float degreesPerSecond);
 
  protected:

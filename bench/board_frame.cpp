@@ -1,10 +1,11 @@
-// One frame of the balls game on level 111 (8 or 9 colours of 6 balls, 11 tubes) with two
+// One frame of each game on level 111 (8 or 9 colours of 6 segments, 10 or 11 tubes) with two
 // moves in flight and a burst: update plus draw at 1080 × 1920. New moves are tapped (outside
-// the timing) whenever the last ones have landed, so every timed frame animates.
+// the timing) whenever the last ones have landed, so every timed frame animates. In the liquid
+// game the two moves are two pours, each with its own proxies and stream.
 
 #include <benchmark/benchmark.h>
 
-#include "app/balls_scene.h"
+#include "app/game_scene.h"
 #include "generation/app_settings.h"
 #include "generation/model_controller.h"
 #include "interaction/tube_explosion_controller.h"
@@ -29,14 +30,14 @@ namespace {
 constexpr int WIDTH = 1080;
 constexpr int HEIGHT = 1920;
 
-void BM_BoardFrameLevel111(benchmark::State& state) {
+void BoardFrameLevel111(benchmark::State& state, GameVariant variant) {
   Random::Seed(111);
   Resources::SetRoot(VIALS_SOURCE_ASSETS);
   Localization::Current().LoadDirectory(Resources::Root() / "locales");
   ScopedMemoryPreferences prefs;
   AppSettings::SetLevelNumber(111);
 
-  BallsScene game;
+  GameScene game(variant, GameSceneOptions{});
   Scene& scene = game.GetScene();
   InputSystem input(WIDTH, HEIGHT);
   input.Install(scene);
@@ -83,7 +84,10 @@ void BM_BoardFrameLevel111(benchmark::State& state) {
   }
   state.counters["moves_in_flight"] = benchmark::Counter(inFlight, benchmark::Counter::kAvgIterations);
 }
+void BM_BoardFrameLevel111(benchmark::State& state) { BoardFrameLevel111(state, GameVariant::Balls); }
+void BM_BoardFrameLevel111Liquid(benchmark::State& state) { BoardFrameLevel111(state, GameVariant::Liquid); }
 BENCHMARK(BM_BoardFrameLevel111)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardFrameLevel111Liquid)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vials

@@ -1,5 +1,6 @@
 #pragma once
-// A small scene of the engine's own (a background, glasses with balls, a burst, a label):
+// A small scene of the engine's own (a background, glasses with balls, a burst, a tilting glass
+// that pours a stream with a splash into the middle one when tilted far enough):
 // what `vials script --demo` shows, and what the engine's end-to-end tests drive.
 
 #include <memory>

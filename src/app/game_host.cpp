@@ -1,9 +1,11 @@
 #include "app/game_host.h"
 
-#include "app/balls_scene.h"
 #include "app/demo_scene.h"
+#include "app/game_scene.h"
 #include "app/options.h"
+#include "generation/app_settings.h"
 #include "platform/base/log.h"
+#include "platform/services/preferences.h"
 
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
@@ -16,12 +18,24 @@ SceneObject* GameHost::ResolveTarget(const std::string& target) {
   return object;
 }
 
-std::unique_ptr<GameHost> MakeGameHost(const Options& options) {
+std::unique_ptr<GameHost> MakeGameHost(const Options& options, GameVariant variant) {
   if (options.demo) return std::make_unique<DemoScene>();
-  if (options.variant == "liquid") Log::Warning("the liquid variant is not in this build yet; showing the balls game");
-  BallsSceneOptions scene = BallsSceneOptions::FromEnvironment();
+  GameSceneOptions scene = GameSceneOptions::FromEnvironment();
   scene.promo = options.promo;
-  return std::make_unique<BallsScene>(scene);
+  return std::make_unique<GameScene>(variant, scene);
+}
+
+GameVariant WindowVariant(const Options& options) {
+  if (options.variant) return ParseVariant(*options.variant).value_or(GameVariant::Liquid);
+  if (const auto stored = AppSettings::Variant()) return *stored;
+  if (Preferences::Current().Has(AppSettings::VARIANT_KEY)) {
+    Log::Warning("the stored game choice names no game; playing the liquid game");
+  }
+  return GameVariant::Liquid;
+}
+
+GameVariant ScriptVariant(const Options& options) {
+  return options.variant ? ParseVariant(*options.variant).value_or(GameVariant::Balls) : GameVariant::Balls;
 }
 
 }  // namespace vials

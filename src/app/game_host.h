@@ -34,8 +34,16 @@ class GameHost {
   virtual DeveloperTools* Tools() { return nullptr; }
 };
 
-// The scene the options ask for: the game (the balls variant; the liquid variant warns and
-// falls back to it) or, with --demo, the engine's demo scene.
-std::unique_ptr<GameHost> MakeGameHost(const Options& options);
+enum class GameVariant;
+
+// The scene the options ask for: the game in `variant`, or, with --demo, the engine's demo scene.
+std::unique_ptr<GameHost> MakeGameHost(const Options& options, GameVariant variant);
+
+// The game a window opens: --variant, else the player's stored choice, else the liquid game. A
+// stored value that names no game is reported and played as the liquid game.
+GameVariant WindowVariant(const Options& options);
+// The game a script plays: --variant, else the balls game (a script's meaning never depends on
+// a stored choice).
+GameVariant ScriptVariant(const Options& options);
 
 }  // namespace vials

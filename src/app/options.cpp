@@ -51,8 +51,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       options.assets = value(arg);
     } else if (arg == "--variant") {
       options.variant = value(arg);
-      if (options.variant != "balls" && options.variant != "liquid") {
-        throw UsageError("--variant must be balls or liquid, not \"" + options.variant + "\"");
+      if (*options.variant != "balls" && *options.variant != "liquid") {
+        throw UsageError("--variant must be balls or liquid, not \"" + *options.variant + "\"");
       }
     } else if (arg == "--prefs") {
       options.prefs = value(arg);

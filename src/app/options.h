@@ -20,7 +20,7 @@ struct Options {
   std::string command;                  // play, script, generate, params, solve
   std::vector<std::string> positional;  // after the command
   std::string assets;                   // --assets DIR, else found (see AssetsDir)
-  std::string variant = "balls";        // --variant balls|liquid
+  std::optional<std::string> variant;   // --variant balls|liquid; none: the command's own choice
   std::optional<std::string> prefs;     // --prefs PATH
   std::optional<std::uint64_t> seed;    // --seed N
   int fps = 60;                         // --fps N (script)

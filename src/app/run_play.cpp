@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "app/balls_scene.h"
+#include "app/game_scene.h"
 #include "app/demo_scene.h"
 #include "app/analytics_setup.h"
 #include "app/developer_tools.h"
@@ -75,7 +75,7 @@ std::optional<std::pair<int, int>> FirstLegalMove(LevelModel& level, const TubeC
 
 // Benchmark frames with a move in flight: every so often the pointer taps a tube that can give
 // and one that can take, through the same input path as the player's clicks.
-std::function<void(std::int64_t)> BenchMoves(BallsScene& host, InputSystem& input) {
+std::function<void(std::int64_t)> BenchMoves(GameScene& host, InputSystem& input) {
   return [&host, &input](std::int64_t frame) {
     if (frame % BENCH_FRAMES_PER_MOVE != 2) return;  // frame 1 lays the board out
     TubeController* rules = FindTubeController(host.GetScene());
@@ -138,7 +138,7 @@ int RunPlay(const Options& options) {
 
   // Made after the session, so they go before it: the scene's sources leave the sound device
   // first, and the input system outlives no scene it is installed on.
-  std::unique_ptr<GameHost> host = MakeGameHost(options);
+  std::unique_ptr<GameHost> host = MakeGameHost(options, WindowVariant(options));
   // The player's analytics files; a benchmark run leaves no record.
   if (!options.demo) AddAnalyticsSetup(host->GetScene(), /*writeFiles=*/!options.benchFrames);
   const Letterbox& picture = session->Window().Picture();
@@ -154,7 +154,7 @@ int RunPlay(const Options& options) {
   ScreenCapture::Install([&session](const std::string& path) { session->WriteFrame(path); }, PromoFolder(options));
 
   if (options.benchFrames) {
-    if (auto* balls = dynamic_cast<BallsScene*>(host.get())) session->SetFrameHook(BenchMoves(*balls, input));
+    if (auto* balls = dynamic_cast<GameScene*>(host.get())) session->SetFrameHook(BenchMoves(*balls, input));
     const BenchReport report = session->RunBench(host->GetScene(), *options.benchFrames);
     std::cout << report.Json() << std::endl;
   } else {

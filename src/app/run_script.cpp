@@ -4,7 +4,7 @@
 #include <memory>
 #include <sstream>
 
-#include "app/balls_scene.h"
+#include "app/game_scene.h"
 #include "app/demo_scene.h"
 #include "app/analytics_setup.h"
 #include "app/options.h"
@@ -69,7 +69,7 @@ int RunScript(const Options& options) {
   const int width = options.width > 0 ? options.width : 1080;
   const int height = options.height > 0 ? options.height : 1920;
 
-  std::unique_ptr<GameHost> host = MakeGameHost(options);
+  std::unique_ptr<GameHost> host = MakeGameHost(options, ScriptVariant(options));
   Scene& scene = host->GetScene();
   // A script never touches the player's data: its analytics go to the trace only.
   if (!options.demo) AddAnalyticsSetup(scene, /*writeFiles=*/false);

@@ -54,6 +54,10 @@ void MenuController::OnEnable() {
     UpdateVibrationTitle(vibration->IsOn());
   }
 
+  if (Toggle* variant = m_variantToggle.Get()) {
+    variant->ValueChanged.Subscribe<&MenuController::OnVariantExecute>(this);
+    if (LocalizeToggleView* title = m_variantToggleView.Get()) title->SetIsOn(variant->IsOn());
+  }
   if (Button* reset = _resetButton.Get()) reset->Clicked.Subscribe<&MenuController::OnResetExecute>(this);
   if (Button* background = m_backgroundButton.Get()) background->Clicked.Subscribe<&MenuController::OnBackgroundExecute>(this);
   // The level input stays hidden; wiring it costs nothing and lets a developer panel show it.
@@ -73,6 +77,7 @@ void MenuController::OnDisable() {
   if (Toggle* vibration = _vibrationToggle.Get()) {
     vibration->ValueChanged.Unsubscribe<&MenuController::OnVibrationExecute>(this);
   }
+  if (Toggle* variant = m_variantToggle.Get()) variant->ValueChanged.Unsubscribe<&MenuController::OnVariantExecute>(this);
   if (Button* reset = _resetButton.Get()) reset->Clicked.Unsubscribe<&MenuController::OnResetExecute>(this);
   if (Button* background = m_backgroundButton.Get()) {
     background->Clicked.Unsubscribe<&MenuController::OnBackgroundExecute>(this);
@@ -100,6 +105,16 @@ void MenuController::UpdateVibrationTitle(bool isOn) {
 
 void MenuController::OnCloseExecute() {
   if (OnClosed) OnClosed();
+}
+
+void MenuController::ShowVariant(bool liquid) {
+  if (Toggle* variant = m_variantToggle.Get()) variant->SetIsOnWithoutNotify(liquid);
+  if (LocalizeToggleView* title = m_variantToggleView.Get()) title->SetIsOn(liquid);
+}
+
+void MenuController::OnVariantExecute(bool isOn) {
+  if (LocalizeToggleView* title = m_variantToggleView.Get()) title->SetIsOn(isOn);
+  if (OnVariant) OnVariant(isOn);
 }
 
 void MenuController::OnSoundExecute(bool isOn) {

@@ -35,6 +35,9 @@ class MenuController : public Component {
   void SetSoundToggleView(Ref<LocalizeToggleView> view) { m_soundToggleView = std::move(view); }
   void SetVibrationToggle(Ref<Toggle> toggle) { _vibrationToggle = std::move(toggle); }
   void SetVibrationToggleView(Ref<LocalizeToggleView> view) { m_vibrationToggleView = std::move(view); }
+  // the game switch: on for the liquid game, off for the balls game
+  void SetVariantToggle(Ref<Toggle> toggle) { m_variantToggle = std::move(toggle); }
+  void SetVariantToggleView(Ref<LocalizeToggleView> view) { m_variantToggleView = std::move(view); }
   void SetResetButton(Ref<Button> button) { _resetButton = std::move(button); }
   void SetBackgroundButton(Ref<Button> button) { m_backgroundButton = std::move(button); }
   void SetLevelContainer(Ref<SceneObject> container) { m_levelContainer = std::move(container); }
@@ -51,6 +54,8 @@ class MenuController : public Component {
   Toggle* VibrationToggle() const { return _vibrationToggle.Get(); }
   LocalizeToggleView* SoundToggleView() const { return m_soundToggleView.Get(); }
   LocalizeToggleView* VibrationToggleView() const { return m_vibrationToggleView.Get(); }
+  Toggle* VariantToggle() const { return m_variantToggle.Get(); }
+  LocalizeToggleView* VariantToggleView() const { return m_variantToggleView.Get(); }
   Button* ResetButton() const { return _resetButton.Get(); }
   Button* BackgroundButton() const { return m_backgroundButton.Get(); }
   SceneObject* LevelContainer() const { return m_levelContainer.Get(); }
@@ -72,9 +77,15 @@ class MenuController : public Component {
   std::function<void()> OnBackground;
   // a level number was entered and stored
   std::function<void()> OnLevelChanged;
+  // the game switch changed: true for the liquid game
+  std::function<void(bool)> OnVariant;
 
   // The theme's dialog font and dialog background.
   void Setup(const ThemeObject& current);
+
+  // Shows the game being played on the game switch, calling no handler (the flow knows it; the
+  // store may hold another choice while --variant rules the run).
+  void ShowVariant(bool liquid);
 
   void UpdateSoundTitle(bool isOn);
   void UpdateVibrationTitle(bool isOn);
@@ -92,6 +103,7 @@ class MenuController : public Component {
   void OnCloseExecute();
   void OnSoundExecute(bool isOn);
   void OnVibrationExecute(bool isOn);
+  void OnVariantExecute(bool isOn);
   void OnResetExecute();
   void OnBackgroundExecute();
   void OnActivateRequest(ActivateCheatPanelEvent& request);
@@ -103,6 +115,8 @@ class MenuController : public Component {
   Ref<LocalizeToggleView> m_soundToggleView;
   Ref<Toggle> _vibrationToggle;
   Ref<LocalizeToggleView> m_vibrationToggleView;
+  Ref<Toggle> m_variantToggle;
+  Ref<LocalizeToggleView> m_variantToggleView;
   Ref<Button> _resetButton;
   Ref<Button> m_backgroundButton;
   Ref<SceneObject> m_levelContainer;

@@ -272,6 +272,10 @@ void UiController::ShowMenu() {
   menu->OnReset = [this] { OnMenuResetPressed(); };
   menu->OnBackground = [this] { OnMenuBackgroundPressed(); };
   menu->OnLevelChanged = [this] { OnMenuLevelChanged(); };
+  if (const GameVariantHost* host = m_variantHost.Get()) {
+    menu->ShowVariant(host->CurrentVariant() == GameVariant::Liquid);
+    menu->OnVariant = [this](bool liquid) { OnMenuVariantChanged(liquid); };
+  }
   menu->SetBackgroundsCollectionController(m_backgroundsCollectionController);
   if (const ThemeObject* theme = CurrentTheme()) menu->Setup(*theme);
 }
@@ -342,6 +346,20 @@ void UiController::OnMenuLevelChanged() {
   DestroyHint();
   StartLevel(false);
   UpdateLevelNumber();
+}
+
+// The other game on the same level: the choice is stored, the menu closes, the board is built
+// for the other variant and the level restarts from its saved layout.
+void UiController::OnMenuVariantChanged(bool liquid) {
+  const GameVariant variant = liquid ? GameVariant::Liquid : GameVariant::Balls;
+  AppSettings::SetVariant(variant);
+  OnMenuClosePressed();
+  GameVariantHost* host = m_variantHost.Get();
+  if (host == nullptr || host->CurrentVariant() == variant) return;
+  // The old board lets go of its views and animations before its parts are replaced.
+  if (vials::TubeSelectionView* selection = m_tubeSelectionView.Get()) selection->Disable();
+  host->BuildVariant(variant);
+  ResetLevel();
 }
 
 void UiController::OnConfirmationClosePressed() {

@@ -28,6 +28,7 @@
 #include "flow/color_hint_controller.h"
 #include "flow/confirmation_controller.h"
 #include "flow/congratulations_controller.h"
+#include "flow/game_variant_host.h"
 #include "flow/level_number_view.h"
 #include "flow/menu_controller.h"
 #include "generation/model_controller.h"
@@ -91,6 +92,8 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
   void SetThemeController(Ref<vials::ThemeController> controller) { m_themeController = std::move(controller); }
   void SetLevelView(Ref<vials::LevelView> view) { m_levelView = std::move(view); }
   void SetTubeSelectionView(Ref<vials::TubeSelectionView> view) { m_tubeSelectionView = std::move(view); }
+  // the settings menu's game switch; none: the menu shows no switch's effect
+  void SetVariantHost(Ref<GameVariantHost> host) { m_variantHost = std::move(host); }
   // tuning
   float DialogsBackgroundAlpha() const { return _dialogsBackgroundAlpha; }
   void SetDialogsBackgroundAlpha(float alpha) { _dialogsBackgroundAlpha = alpha; }
@@ -178,6 +181,7 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
   void OnMenuResetPressed();
   void OnMenuBackgroundPressed();
   void OnMenuLevelChanged();
+  void OnMenuVariantChanged(bool liquid);
   void OnConfirmationClosePressed();
   void OnConfirmationDonePressed();
   void CloseConfirmation(bool hideShadow);
@@ -236,6 +240,7 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
   VibrationWaveform WaveFormAsset;
   Ref<vials::LevelView> m_levelView;
   Ref<vials::TubeSelectionView> m_tubeSelectionView;
+  Ref<GameVariantHost> m_variantHost;
 
   // run-time state
   std::vector<Ref<SceneObject>> _crackers;  // of the current completion, left one first

@@ -34,6 +34,21 @@ LevelModel AppSettings::CurrentLevel() {
 
 void AppSettings::SetCurrentLevel(const LevelModel& level) { Store().SetString(CURRENT_LEVEL_KEY, WriteLevelJson(level)); }
 
+std::string_view VariantName(GameVariant variant) { return variant == GameVariant::Liquid ? "liquid" : "balls"; }
+
+std::optional<GameVariant> ParseVariant(std::string_view name) {
+  if (name == "liquid") return GameVariant::Liquid;
+  if (name == "balls") return GameVariant::Balls;
+  return std::nullopt;
+}
+
+std::optional<GameVariant> AppSettings::Variant() {
+  if (!Store().Has(VARIANT_KEY)) return std::nullopt;
+  return ParseVariant(Store().GetString(VARIANT_KEY));
+}
+
+void AppSettings::SetVariant(GameVariant variant) { Store().SetString(VARIANT_KEY, std::string(VariantName(variant))); }
+
 std::string AppSettings::ThemeKey(int id) { return "Theme_" + std::to_string(id); }
 
 void AppSettings::UnlockTheme(int id) { Store().SetInt(ThemeKey(id), 1); }

@@ -3,11 +3,20 @@
 // (Preferences::Current()). Nothing is cached: every read goes to the store and every write
 // reaches it at once. No read writes a default back.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/level_model.h"
 
 namespace vials {
+
+// The two games: the segments drawn as liquid layers poured between glasses, or as balls.
+enum class GameVariant { Liquid, Balls };
+
+// "liquid" / "balls": the word on the command line and in the preference store.
+std::string_view VariantName(GameVariant variant);
+std::optional<GameVariant> ParseVariant(std::string_view name);
 
 class AppSettings {
  public:
@@ -17,6 +26,7 @@ class AppSettings {
   static constexpr const char* SOUND_ENABLED_KEY = "SoundEnabled";
   static constexpr const char* VIBRATION_ENABLED_KEY = "VibrationEnabled";
   static constexpr const char* CURRENT_LEVEL_KEY = "CurrentLevel";
+  static constexpr const char* VARIANT_KEY = "Variant";
 
   // The level the player is on, from 1. A stored number below 1 (only another program can
   // write one) reads as 1.
@@ -33,6 +43,11 @@ class AppSettings {
   // LevelJsonError when nothing was saved or the text is not a level.
   static LevelModel CurrentLevel();
   static void SetCurrentLevel(const LevelModel& level);
+
+  // The player's choice of game, stored as its name; none when nothing (or no known name) is
+  // stored.
+  static std::optional<GameVariant> Variant();
+  static void SetVariant(GameVariant variant);
 
   // "Theme_{id}": only the key's presence counts.
   static void UnlockTheme(int id);

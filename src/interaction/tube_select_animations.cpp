@@ -121,11 +121,17 @@ Routine TubeSelectAnimationLiquid::OnAnimationRoutine(Ref<TubeViewBase> tube, bo
   if (view == nullptr) co_return;
   Ref<SceneObject> root = view->Root();
   if (root == nullptr) co_return;
+  // The newest motion of a tube takes it over: two motions moving one tube towards different
+  // places at one speed would hold it still for ever, neither of them arriving.
+  const int key = view->Object().Id();
+  const std::uint64_t motion = ++m_motionCount;
+  m_motions[key] = motion;
   const Vector3 p = root->GetNode().WorldPosition();
   const Vector3 target = selected ? p + m_offset : p - m_offset;
   // A speed that would never arrive puts the tube there at once.
   const bool instant = !(m_speed > 0.0F) || !std::isfinite(m_speed);
   while (SceneObject* live = root.Get()) {
+    if (m_motions[key] != motion) co_return;
     Node& node = live->GetNode();
     if (node.WorldPosition() == target) {
       node.SetWorldPosition(target);
@@ -134,6 +140,7 @@ Routine TubeSelectAnimationLiquid::OnAnimationRoutine(Ref<TubeViewBase> tube, bo
     node.SetWorldPosition(instant ? target : Vector3::MoveTowards(node.WorldPosition(), target, m_speed * Time::DeltaTime()));
     co_await NextFrame{};
   }
+  if (auto entry = m_motions.find(key); entry != m_motions.end() && entry->second == motion) m_motions.erase(entry);
 }
 
 }  // namespace vials

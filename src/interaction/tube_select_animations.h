@@ -4,6 +4,8 @@
 // lowering with its sound calls, and keeps one animation of its own running at a time;
 // routines handed out by PlayAnimationRoutine belong to their caller and run beside it.
 
+#include <cstdint>
+#include <map>
 #include <vector>
 
 #include "generation/model_controller.h"
@@ -84,7 +86,8 @@ class TubeSelectAnimationBall : public TubeSelectAnimation {
   Ref<vials::ModelController> m_modelController;
 };
 
-// Moves the whole tube by Offset, relative to where it stands when the motion starts.
+// Moves the whole tube by Offset, relative to where it stands when the motion starts. A newer
+// motion of the same tube (own or a caller's) ends the older one where it is.
 class TubeSelectAnimationLiquid : public TubeSelectAnimation {
  public:
   const Vector3& Offset() const { return m_offset; }
@@ -102,6 +105,8 @@ class TubeSelectAnimationLiquid : public TubeSelectAnimation {
  private:
   Vector3 m_offset{0.0F, 1.0F, 0.0F};
   float m_speed = 1.0F;
+  std::map<int, std::uint64_t> m_motions;  // by tube view object id: the motion that moves it
+  std::uint64_t m_motionCount = 0;
 };
 
 }  // namespace vials

@@ -11,6 +11,15 @@ void TubeViewBase::Setup(int index, const TubeModel* model) {
   OnSetup(index, *model);
 }
 
+void TubeViewBase::ResetSegments() {
+  for (const Ref<TubeSegmentViewBase>& segment : m_segments) {
+    if (segment == nullptr) continue;
+    SceneObject* root = segment->Root().Get();
+    (root != nullptr ? *root : segment->Object()).Destroy();
+  }
+  m_segments.clear();
+}
+
 void TubeViewBase::OnSetup(int /*index*/, const TubeModel& model) {
   if (TubeHeightViewBase* heightView = m_heightView.Get()) heightView->Setup(m_segmentHeight * static_cast<float>(m_segmentsCount));
 

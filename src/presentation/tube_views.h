@@ -54,6 +54,9 @@ class TubeViewBase : public Component {
   // Shows `model` as the tube at `index`. A null model is an argument-null error "model", a
   // negative index an argument-out-of-range error "index"; neither changes anything.
   void Setup(int index, const TubeModel* model);
+  // Destroys the segment views, so that the next Setup makes SegmentsCount new ones: for a view
+  // reused on a level of another capacity (the pour's proxies).
+  void ResetSegments();
 
   // raised with this view when the tube is tapped
   Event<TubeViewBase*> Selected;

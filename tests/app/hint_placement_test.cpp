@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/balls_scene.h"
+#include "app/game_scene.h"
 #include "flow/ui_controller.h"
 #include "generation/app_settings.h"
 #include "platform/headless/frame_runner.h"

@@ -74,7 +74,7 @@ TEST_P(DeveloperToolsScript, TheCompletionCheatWinsTheLevelAsAPlayersWinDoes) {
   EXPECT_GE(IndexOf(cheat, "bus", {{"event", "SkipLevelEvent"}}), 0);
   EXPECT_GE(IndexOf(cheat, "bus", {{"event", "LevelCompleteEvent"}, {"level", 2}}), 0);
   // level 1 won by its one move
-  const RunResult played = Script("frames 3\nclick tube:0\nclick tube:1\nwait 2.5\nclick next\nframes 2\n");
+  const RunResult played = Script("frames 3\nclick tube:0\nclick tube:1\nwait 4\nclick next\nframes 2\n");
   EXPECT_EQ(Reports(cheat), Reports(played));
   EXPECT_GE(IndexOf(cheat, "analytics", {{"name", "LevelCompleted"}, {"params", {{"level", 1}}}}), 0);
 }
@@ -120,7 +120,7 @@ TEST_P(DeveloperToolsScript, ThePromoButtonWritesOnePictureAnEffectASecondLaterA
 TEST_P(DeveloperToolsScript, APlayerWhoNeverMakesTheGestureGetsNoToolFile) {
   const std::string dir = TempDir("no_tools");
   const RunResult run = RunVials("script - --seed 4 --variant " + GetParam(),
-                                 "frames 3\nclick tube:0\nclick tube:1\nwait 2.5\nclick next\nframes 2\n"
+                                 "frames 3\nclick tube:0\nclick tube:1\nwait 4\nclick next\nframes 2\n"
                                  "click menu\nwait 0.5\nclick menu.close\nwait 1\n",
                                  dir);
   EXPECT_EQ(run.status, 0);

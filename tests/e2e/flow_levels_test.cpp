@@ -14,15 +14,15 @@
 namespace vials::test {
 namespace {
 
-// The clicks that win a dumped level, each move given time to land: a tube still being flown
-// into is not taken as the source of the next move.
-std::string WinningClicks(const nlohmann::json& level) {
+// The clicks that win a dumped level, each move given `settle` seconds to land: a tube still
+// being flown or poured into is not taken as the source of the next move.
+std::string WinningClicks(const nlohmann::json& level, const std::string& settle) {
   const auto solution = Solve(ReadSolverLevel(level));
   EXPECT_TRUE(solution) << level;
   std::string script;
   if (!solution) return script;
   for (auto [from, to] : *solution) {
-    script += "click tube:" + std::to_string(from) + "\nclick tube:" + std::to_string(to) + "\nwait 1.5\n";
+    script += "click tube:" + std::to_string(from) + "\nclick tube:" + std::to_string(to) + "\nwait " + settle + "\n";
   }
   // The congratulations come a second after the win.
   return script + "wait 1.2\nclick next\nwait 0.5\n";
@@ -51,20 +51,23 @@ std::vector<int> StoredLevelNumbers(const RunResult& run) {
   return stored;
 }
 
-TEST(FlowLevels, LevelsOneToThreeAreWonByClicksAndEachNextStoresTheFollowingNumber) {
-  const std::string dir = TempDir("flow");
+// `options`: the game to play; `settle`: the seconds a move takes to land in it.
+void WinLevelsOneToThree(const std::string& name, const std::string& options, const std::string& settle) {
+  SCOPED_TRACE(name);
+  const std::string dir = TempDir(name);
   const std::string prefs = dir + "/prefs.sqlite3";
-  const std::string seed = " --seed 21";
+  const std::string seed = " --seed 21" + options;
 
   // A seeded run repeats itself line for line, so each level is read by replaying the clicks that
   // reach it on a fresh store, then solved.
   std::string script = "frames 2\n";
   for (int level = 1; level <= 3; ++level) {
     const RunResult probe = RunVials("script -" + seed, script + "dump level\n");
+    for (const auto& line : OfKind(probe, "error")) ADD_FAILURE() << line;
     ASSERT_EQ(probe.status, 0) << "level " << level;
     const nlohmann::json dumped = LastLevel(probe);
     ASSERT_TRUE(dumped.is_object()) << "level " << level;
-    script += WinningClicks(dumped);
+    script += WinningClicks(dumped, settle);
   }
   script += "dump level\n";
   std::ofstream(dir + "/play.script") << script;  // to replay by hand when this test fails
@@ -85,6 +88,10 @@ TEST(FlowLevels, LevelsOneToThreeAreWonByClicksAndEachNextStoresTheFollowingNumb
     EXPECT_EQ(CountWhere(play, "bus", {{"event", "LevelCompleteEvent"}, {"level", level + 1}}), 1);
   }
   EXPECT_EQ(StoredLevelNumbers(play), (std::vector<int>{2, 3, 4}));
+  if (!options.empty()) {
+    EXPECT_GT(CountWhere(play, "sound", {{"clip", "pour_start"}}), 0) << "the pours are heard";
+    EXPECT_EQ(CountWhere(play, "sound", {{"clip", "pour_start"}}), CountWhere(play, "sound", {{"clip", "pour_end"}}));
+  }
   // Each completion comes before the next number is stored: the order of the trace.
   int completed = 0;
   for (const auto& line : play.json) {
@@ -105,6 +112,16 @@ TEST(FlowLevels, LevelsOneToThreeAreWonByClicksAndEachNextStoresTheFollowingNumb
   const auto dump = OfKind(again, "prefs-dump");
   ASSERT_EQ(dump.size(), 1U);
   EXPECT_EQ(dump[0]["values"]["LevelNumber"], 4);
+}
+
+TEST(FlowLevels, LevelsOneToThreeAreWonByClicksAndEachNextStoresTheFollowingNumber) {
+  WinLevelsOneToThree("flow", "", "1.5");
+}
+
+// The liquid game through the same flow: the same analytics, progression and LevelNumber writes,
+// with the pours heard in the trace.
+TEST(FlowLevels, TheLiquidGameWinsLevelsOneToThreeByClicksWithTheSameFlow) {
+  WinLevelsOneToThree("flow_liquid", " --variant liquid", "4");
 }
 
 TEST(FlowLevels, QuittingInTheCongratulationsOrMidFadeKeepsTheLevelAndTheSwitches) {

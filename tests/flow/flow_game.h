@@ -1,5 +1,5 @@
 #pragma once
-// The balls game as the flow tests drive it: the whole scene on an in-memory preference store,
+// The game (the balls game unless asked for the liquid one) as the flow tests drive it: the whole scene on an in-memory preference store,
 // a headless frame runner, clicks through the input system at a script target's hit centre, and
 // the trace collected as JSON lines.
 
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/balls_scene.h"
+#include "app/game_scene.h"
 #include "core/event_trace.h"
 #include "flow/ui_controller.h"
 #include "generation/app_settings.h"
@@ -33,7 +33,7 @@ class FlowGame {
 
   // `prepare` runs on the fresh store before the scene is built (a stored level, a switch).
   template <typename Prepare>
-  explicit FlowGame(Prepare prepare, BallsSceneOptions options = {}) {
+  explicit FlowGame(Prepare prepare, BallsSceneOptions options = {}, GameVariant variant = GameVariant::Balls) {
     Resources::SetRoot(VIALS_SOURCE_ASSETS);
     Localization::Current().LoadDirectory(Resources::Root() / "locales");
     Localization::Current().SelectLocale("en");
@@ -43,7 +43,7 @@ class FlowGame {
       line["kind"] = kind;
       trace.push_back(std::move(line));
     });
-    host = std::make_unique<BallsScene>(options);
+    host = std::make_unique<GameScene>(variant, options);
     input.Install(host->GetScene());
     frames = std::make_unique<FrameRunner>(host->GetScene());
   }
@@ -99,7 +99,7 @@ class FlowGame {
   }
 
   std::vector<nlohmann::json> trace;
-  std::unique_ptr<BallsScene> host;
+  std::unique_ptr<GameScene> host;
   InputSystem input{WIDTH, HEIGHT};
   std::unique_ptr<FrameRunner> frames;
 

@@ -20,6 +20,7 @@
 #include "interaction/explosion_color_controller.h"
 #include "interaction/sound_effects.h"
 #include "interaction/tube_change_animation_ball.h"
+#include "interaction/tube_change_animation_liquid.h"
 #include "interaction/tube_explosion_controller.h"
 #include "interaction/tube_filled_feedback.h"
 #include "interaction/tube_select_animations.h"
@@ -27,6 +28,7 @@
 #include "platform/headless/frame_runner.h"
 #include "platform/input/capsule_collider.h"
 #include "platform/services/preferences.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite.h"
@@ -192,6 +194,30 @@ inline Template<ExplosionColorController> BurstTemplate(int particleSystems = 2)
   };
 }
 
+// A pour's pair of proxies (liquid tube views like the board's) and its stream, hidden.
+inline Template<PourProxies> ProxiesTemplate() {
+  return [](Scene& scene) -> PourProxies* {
+    SceneObject& root = scene.CreateObject("PourProxies");
+    auto* pair = root.AddComponent<PourProxies>();
+    auto* from = static_cast<TubeViewLiquid*>(scene.Instantiate(TubeTemplate({Variant::Liquid}), &root.GetNode()));
+    auto* to = static_cast<TubeViewLiquid*>(scene.Instantiate(TubeTemplate({Variant::Liquid}), &root.GetNode()));
+    SceneObject& lineRoot = scene.CreateObject("LineRoot", from->Top());
+    SceneObject& stream = scene.CreateObject("Stream", &root.GetNode());
+    auto* line = stream.AddComponent<LineRenderer>();
+    line->SetEnabled(false);
+    auto* fix = stream.AddComponent<TubeLineFixeStart>();
+    fix->SetStart(&lineRoot.GetNode());
+    fix->SetLineRenderer(line);
+    from->Root()->SetActive(false);
+    to->Root()->SetActive(false);
+    pair->from = from;
+    pair->to = to;
+    pair->lineRoot = &lineRoot.GetNode();
+    pair->lineRenderer = line;
+    return pair;
+  };
+}
+
 // [SECTION] fakes
 
 // Records the sound and haptic calls of the board, in order.
@@ -245,22 +271,44 @@ class Board {
     SceneObject& board = scene.CreateObject("Selection");
     feedback = board.AddComponent<FeedbackLog>();
     selection = board.AddComponent<TubeSelectionView>();
-    selectAnimation = board.AddComponent<TubeSelectAnimationBall>();
-    changeAnimation = board.AddComponent<TubeChangeAnimationBall>();
+    if (variant == Variant::Balls) {
+      selectAnimation = board.AddComponent<TubeSelectAnimationBall>();
+      changeAnimation = board.AddComponent<TubeChangeAnimationBall>();
+      selectAnimation->SetModelController(modelController);
+      changeAnimation->SetSelectAnimation(selectAnimation);
+      changeAnimation->SetSegmentTemplate(BallTemplate());
+      select = selectAnimation;
+      change = changeAnimation;
+    } else {
+      liquidSelect = board.AddComponent<TubeSelectAnimationLiquid>();
+      pour = board.AddComponent<TubeChangeAnimationLiquid>();
+      pour->SetModelController(modelController);
+      pour->SetLayoutView(layout);
+      pour->SetSelectAnimation(liquidSelect);
+      // Quick, so that pours overlap and end within a test's frames.
+      liquidSelect->SetSpeed(8.0F);
+      pour->SetSpeed(6.0F);
+      pour->SetSpeedRotation(400.0F);
+      PourProxies* first = scene.Instantiate(ProxiesTemplate(), &board.GetNode());
+      pour->SetFrom(first->from);
+      pour->SetTo(first->to);
+      pour->SetLineRoot(first->lineRoot);
+      pour->SetLineRenderer(first->lineRenderer);
+      pour->SetProxiesTemplate(ProxiesTemplate());
+      select = liquidSelect;
+      change = pour;
+    }
     explosion = board.AddComponent<TubeExplosionController>();
-    selectAnimation->SetModelController(modelController);
-    selectAnimation->SetAudioEffectsController(feedback);
-    changeAnimation->SetSelectAnimation(selectAnimation);
-    changeAnimation->SetSegmentTemplate(BallTemplate());
-    changeAnimation->SetAudioEffectsController(feedback);
+    select->SetAudioEffectsController(feedback);
+    change->SetAudioEffectsController(feedback);
     explosion->SetExplosionTemplate(BurstTemplate());
     explosion->SetAudioEffectsController(feedback);
     explosion->SetVibrationController(feedback);
     selection->SetLevel(levelView);
     selection->SetModelController(modelController);
     selection->SetTubeController(tubeController);
-    selection->SetChangeAnimation(changeAnimation);
-    selection->SetSelectAnimation(selectAnimation);
+    selection->SetChangeAnimation(change);
+    selection->SetSelectAnimation(select);
     selection->SetExplosionController(explosion);
     levelView->SetSelectionView(selection);
 
@@ -285,7 +333,7 @@ class Board {
   void Frames(int count) { runner.RunFrames(count); }
   // Runs until no move animates and the select animation rests; false after `maxFrames`.
   bool Settle(int maxFrames = 2000) {
-    return runner.RunUntil([this] { return selection->MovesInFlight() == 0 && !selectAnimation->IsPlaying(); }, maxFrames);
+    return runner.RunUntil([this] { return selection->MovesInFlight() == 0 && !select->IsPlaying(); }, maxFrames);
   }
 
   // The colours a view shows, bottom first; '_' for a hidden slot below a shown one.
@@ -326,8 +374,12 @@ class Board {
   LayoutView* layout = nullptr;
   FeedbackLog* feedback = nullptr;
   TubeSelectionView* selection = nullptr;
-  TubeSelectAnimationBall* selectAnimation = nullptr;
+  TubeSelectAnimationBall* selectAnimation = nullptr;  // balls
   TubeChangeAnimationBall* changeAnimation = nullptr;
+  TubeSelectAnimationLiquid* liquidSelect = nullptr;   // liquid
+  TubeChangeAnimationLiquid* pour = nullptr;
+  TubeSelectAnimation* select = nullptr;               // the variant's
+  TubeChangeAnimation* change = nullptr;
   TubeExplosionController* explosion = nullptr;
 
  private:

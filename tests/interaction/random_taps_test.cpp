@@ -1,7 +1,9 @@
 // Taps at any moment never corrupt the board: random taps on generated levels, with random gaps
 // between them, a rebuild now and then and the next level started from the win itself. After
 // every frame the model keeps its colours and capacities, and once no move animates the views
-// show exactly the model, with every ball but the selection's at rest in its slot.
+// show exactly the model, with every ball but the selection's at rest in its slot. In the liquid
+// game, after every frame, a tube view is hidden only while a running pour holds it, and once the
+// pours are over every proxy and stream is put away.
 
 #include <gtest/gtest.h>
 
@@ -58,7 +60,31 @@ using testing::SegmentColor;
       }
     }
   }
-  if (!board.changeAnimation->SegmentsAnimated().empty()) return ::testing::AssertionFailure() << "a ball still flies";
+  if (board.changeAnimation != nullptr && !board.changeAnimation->SegmentsAnimated().empty()) {
+    return ::testing::AssertionFailure() << "a ball still flies";
+  }
+  if (board.pour != nullptr) {
+    if (board.pour->PoursInFlight() != 0) return ::testing::AssertionFailure() << "a pour holds its proxies";
+    if (board.pour->StreamsRunning() != 0) return ::testing::AssertionFailure() << "a stream runs";
+    for (const TubeViewLiquid* proxy : board.pour->Proxies()) {
+      if (proxy->Root()->ActiveSelf()) return ::testing::AssertionFailure() << "a proxy is still shown";
+    }
+    for (std::size_t t = 0; t < tubes.size(); ++t) {
+      if (!board.levelView->Tubes()[t]->Root()->ActiveSelf()) return ::testing::AssertionFailure() << "tube " << t << " hidden";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Liquid: a real tube is hidden only while a running pour holds it.
+::testing::AssertionResult HiddenOnlyWhilePoured(Board& board) {
+  if (board.pour == nullptr) return ::testing::AssertionSuccess();
+  for (std::size_t t = 0; t < board.levelView->Tubes().size(); ++t) {
+    const TubeViewBase* view = board.levelView->Tubes()[t].Get();
+    if (!view->Root()->ActiveSelf() && !board.pour->Holds(view)) {
+      return ::testing::AssertionFailure() << "tube " << t << " hidden with no pour holding it";
+    }
+  }
   return ::testing::AssertionSuccess();
 }
 
@@ -81,18 +107,19 @@ int ChooseTube(Board& board, RandomStream& random) {
   return pick.empty() ? random.Below(count) : pick[static_cast<std::size_t>(random.Below(static_cast<int>(pick.size())))];
 }
 
-TEST(RandomTaps, TenThousandTapsNeverLeaveTheViewsApartFromTheModelOrBreakTheBoard) {
+// `gapScale` stretches the pauses between taps: a pour keeps both its tubes out of reach, so the
+// liquid walk needs longer pauses to reach fills and wins.
+void RunRandomTaps(testing::Variant variant, int tapsPerSeed, int gapScale) {
   Resources::SetRoot(VIALS_SOURCE_ASSETS);
   const std::vector<Color> palette = LevelAssets::LoadPalette();
   const int seeds[] = {1, 2, 3, 4, 5};
-  const int tapsPerSeed = 2000;
   int wins = 0;
   int fills = 0;
   int frames = 0;
   for (const int seed : seeds) {
     Random::Seed(static_cast<std::uint64_t>(seed));
     RandomStream random(static_cast<std::uint64_t>(seed) * 7919U);
-    Board board;
+    Board board(variant);
     board.modelController->SetColors(palette);
     int level = 3 + seed * 23;
     // The win starts the next level from inside the move routine that found it.
@@ -108,12 +135,13 @@ TEST(RandomTaps, TenThousandTapsNeverLeaveTheViewsApartFromTheModelOrBreakTheBoa
 
     auto check = [&](int tap) {
       ASSERT_TRUE(ModelIsSound(board.Model())) << "seed " << seed << ", tap " << tap;
+      ASSERT_TRUE(HiddenOnlyWhilePoured(board)) << "seed " << seed << ", tap " << tap;
       if (board.selection->MovesInFlight() == 0) {
         ASSERT_TRUE(ViewsShowTheModel(board)) << "seed " << seed << ", tap " << tap;
       }
     };
     for (int tap = 0; tap < tapsPerSeed; ++tap) {
-      const int gap = random.Below(4) == 0 ? random.Below(60) : random.Below(6);
+      const int gap = gapScale * (random.Below(4) == 0 ? random.Below(60) : random.Below(6));
       for (int f = 0; f < gap; ++f) {
         board.Frames(1);
         ++frames;
@@ -134,8 +162,16 @@ TEST(RandomTaps, TenThousandTapsNeverLeaveTheViewsApartFromTheModelOrBreakTheBoa
   // The walk is meant to reach fills and wins, not only shuffles.
   EXPECT_GT(fills, 20);
   EXPECT_GT(wins, 0);
-  RecordProperty("frames", frames);
-  RecordProperty("wins", wins);
+  ::testing::Test::RecordProperty("frames", frames);
+  ::testing::Test::RecordProperty("wins", wins);
+}
+
+TEST(RandomTaps, TenThousandTapsNeverLeaveTheViewsApartFromTheModelOrBreakTheBoard) {
+  RunRandomTaps(testing::Variant::Balls, 2000, 1);
+}
+
+TEST(RandomTaps, TenThousandTapsOnTheLiquidBoardLeaveNoTubeHiddenAndNoProxyOut) {
+  RunRandomTaps(testing::Variant::Liquid, 2000, 4);
 }
 
 }  // namespace

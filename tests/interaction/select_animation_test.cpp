@@ -135,5 +135,19 @@ TEST_F(LiquidSelectTest, ALoweringAfterAHalfLiftEndsHalfAUnitBelowRest) {
   EXPECT_EQ(feedback->calls, (std::vector<std::string>{"selected", "unselected"}));
 }
 
+// A caller's lowering (the reselect routine, a pour's last step) and an own lift of the same tube
+// at one speed would pull it both ways for ever: the newer motion takes the tube over.
+TEST_F(LiquidSelectTest, TwoMotionsOfOneTubeEndTheNewerOneTakesItOver) {
+  RoutineHandle lowering = animation->StartRoutine(animation->PlayAnimationRoutine(tube, false));
+  runner.RunFrames(10);  // with its start: eleven steps down
+  animation->PlaySelectAnimation(tube);
+  runner.Step();
+  EXPECT_FALSE(animation->IsRoutineRunning(lowering)) << "the older motion ended";
+  runner.RunFrames(120);
+  EXPECT_FALSE(animation->IsPlaying());
+  // A whole offset up from where the lowering was cut off.
+  EXPECT_NEAR(Y(), -1.0F - 11.0F / 60.0F + 1.0F, 1e-4);
+}
+
 }  // namespace
 }  // namespace vials

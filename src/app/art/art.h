@@ -18,6 +18,10 @@ inline constexpr const char* GLASS = "glass";            // front of a tube: rim
 inline constexpr const char* GLASS_BACK = "glass_back";  // the tube's inside, drawn behind the segments
 inline constexpr const char* BALL = "ball";              // shaded sphere; drawn per tint colour
 inline constexpr const char* LIQUID = "liquid";          // one liquid layer; drawn per tint colour
+// A layer LIQUID_WIDE_FACTOR times as wide as its glass, its middle shaded like LIQUID: for a
+// liquid that turns inside a tilting glass and must still fill it.
+inline constexpr const char* LIQUID_WIDE = "liquid_wide";
+inline constexpr double LIQUID_WIDE_FACTOR = 1.8;
 // Effects.
 inline constexpr const char* PARTICLE = "particle";      // soft disc
 inline constexpr const char* SPARKLE = "sparkle";        // four-pointed glint

@@ -9,7 +9,7 @@
 //   [SECTION] hints            the pointing hand of level 1, the colour panel of level 2
 //   [SECTION] backgrounds      the backgrounds collection and its grid items
 
-#include "app/balls_interface.h"
+#include "app/game_interface.h"
 
 #include <algorithm>
 
@@ -103,7 +103,7 @@ Button* WideButton(Scene& scene, DialogFrame& frame, const std::string& name, co
 
 // [SECTION] main canvas
 
-void BuildMainCanvas(Scene& scene, const SpriteLibrary& sprites, const InterfaceOptions& options, BallsInterface& out) {
+void BuildMainCanvas(Scene& scene, const SpriteLibrary& sprites, const InterfaceOptions& options, GameInterface& out) {
   SceneObject& canvasObject = scene.CreateUiObject("Canvas");
   out.canvas = canvasObject.AddComponent<Canvas>();
   Node* canvas = &canvasObject.GetNode();
@@ -152,7 +152,7 @@ void BuildMainCanvas(Scene& scene, const SpriteLibrary& sprites, const Interface
   }
 }
 
-void BuildLayers(Scene& scene, const InterfaceOptions& options, BallsInterface& out) {
+void BuildLayers(Scene& scene, const InterfaceOptions& options, GameInterface& out) {
   // A plain node at the world's origin: its children stand where the world puts them.
   SceneObject& hints = scene.CreateObject("Hints");
   const float unit = 1.0F / options.hintUnitsPerWorldUnit;
@@ -214,7 +214,7 @@ Template<MenuController> MenuTemplate(const DialogArt& art, const InterfaceOptio
   const std::string version = options.applicationVersion;
   const BuildManifestResource manifest = options.buildManifest;
   return [art, version, manifest](Scene& scene) -> MenuController* {
-    const Vector2 size{860, 1010};
+    const Vector2 size{860, 1100};
     DialogFrame frame = MakeDialogFrame(scene, "Menu", art, size);
     auto* menu = frame.root->AddComponent<MenuController>();
     menu->SetBackground(frame.panel);
@@ -227,20 +227,24 @@ Template<MenuController> MenuTemplate(const DialogArt& art, const InterfaceOptio
     ui::AddIcon(scene, &close.button->GetNode(), art.close, {70, 70});
     menu->SetCloseButton(close.button);
 
-    SwitchRow sound = MakeSwitchRow(scene, frame, "SoundToggle", "menu.sound.on", "menu.sound.off", 190, art);
+    SwitchRow sound = MakeSwitchRow(scene, frame, "SoundToggle", "menu.sound.on", "menu.sound.off", 260, art);
     menu->SetSoundToggle(sound.toggle);
     menu->SetSoundToggleView(sound.title);
     SwitchRow vibration =
-        MakeSwitchRow(scene, frame, "VibrationToggle", "menu.vibration.on", "menu.vibration.off", 40, art);
+        MakeSwitchRow(scene, frame, "VibrationToggle", "menu.vibration.on", "menu.vibration.off", 110, art);
     menu->SetVibrationToggle(vibration.toggle);
     menu->SetVibrationToggleView(vibration.title);
+    // On: the liquid game; off: the balls game. The flow shows the game being played.
+    SwitchRow variant = MakeSwitchRow(scene, frame, "VariantToggle", "menu.variant.liquid", "menu.variant.balls", -40, art);
+    menu->SetVariantToggle(variant.toggle);
+    menu->SetVariantToggleView(variant.title);
 
     menu->SetBackgroundButton(
-        WideButton(scene, frame, "BackgroundButton", "menu.backgrounds", {0, -120}, {620, 130}, THEME_TINT, art));
-    menu->SetResetButton(WideButton(scene, frame, "ResetButton", "menu.reset", {0, -265}, {620, 130}, DANGER_TINT, art));
+        WideButton(scene, frame, "BackgroundButton", "menu.backgrounds", {0, -195}, {620, 130}, THEME_TINT, art));
+    menu->SetResetButton(WideButton(scene, frame, "ResetButton", "menu.reset", {0, -335}, {620, 130}, DANGER_TINT, art));
 
     // The hidden containers: a level number entry and the language list, over the buttons.
-    SceneObject& level = ui::Box(scene, "LevelContainer", &frame.panel->GetNode(), ui::CENTRE, {0, -120}, {660, 140});
+    SceneObject& level = ui::Box(scene, "LevelContainer", &frame.panel->GetNode(), ui::CENTRE, {0, -195}, {660, 140});
     Body(scene, frame, "menu.level", {-170, 0}, {300, 120}, 44, art)->GetNode().SetParent(&level.GetNode(), false);
     SceneObject& fieldObject = ui::Box(scene, "InputField", &level.GetNode(), ui::CENTRE, {160, 0}, {300, 110});
     ui::AddImage(fieldObject, art.wide, Color::White(), true);
@@ -252,7 +256,7 @@ Template<MenuController> MenuTemplate(const DialogArt& art, const InterfaceOptio
     menu->SetLevelContainer(&level);
     menu->SetInputField(field);
 
-    SceneObject& locale = ui::Box(scene, "LocaleContainer", &frame.panel->GetNode(), ui::CENTRE, {0, -260}, {660, 140});
+    SceneObject& locale = ui::Box(scene, "LocaleContainer", &frame.panel->GetNode(), ui::CENTRE, {0, -335}, {660, 140});
     Body(scene, frame, "menu.language", {-170, 0}, {300, 120}, 44, art)->GetNode().SetParent(&locale.GetNode(), false);
     SceneObject& dropdownObject = ui::Box(scene, "Dropdown", &locale.GetNode(), ui::CENTRE, {160, 0}, {300, 110});
     ui::AddImage(dropdownObject, art.wide, Color::White(), true);
@@ -549,8 +553,8 @@ const std::vector<Color>& ConfettiPalette() {
   return palette;
 }
 
-BallsInterface BuildBallsInterface(Scene& scene, const SpriteLibrary& sprites, const InterfaceOptions& options) {
-  BallsInterface out;
+GameInterface BuildGameInterface(Scene& scene, const SpriteLibrary& sprites, const InterfaceOptions& options) {
+  GameInterface out;
   BuildMainCanvas(scene, sprites, options, out);
   BuildLayers(scene, options, out);
   const DialogArt art{sprites.Get(art::PANEL_DAWN), sprites.Get(art::BUTTON_WIDE), sprites.Get(art::BUTTON_ROUND),

@@ -40,7 +40,7 @@ struct InterfaceOptions {
   BuildManifestResource buildManifest;
 };
 
-struct BallsInterface {
+struct GameInterface {
   // main canvas
   Canvas* canvas = nullptr;
   LevelNumberView* levelNumber = nullptr;
@@ -69,7 +69,7 @@ struct BallsInterface {
 };
 
 // Builds the canvases in `scene` (inside the caller's build scope) and makes the templates.
-BallsInterface BuildBallsInterface(Scene& scene, const SpriteLibrary& sprites, const InterfaceOptions& options);
+GameInterface BuildGameInterface(Scene& scene, const SpriteLibrary& sprites, const InterfaceOptions& options);
 
 // The confetti colours: bright, and apart from each other.
 const std::vector<Color>& ConfettiPalette();

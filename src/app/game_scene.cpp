@@ -1,4 +1,4 @@
-#include "app/balls_scene.h"
+#include "app/game_scene.h"
 
 #include <charconv>
 #include <cmath>
@@ -80,67 +80,6 @@ BuildManifestResource FindBuildManifest() {
                                                                                    : VIALS_MANIFEST_PATH);
 }
 
-Template<TubeSegmentViewBase> BallTemplate(const SpriteLibrary& sprites) {
-  SpriteRef ball = sprites.Get(art::BALL);
-  auto material = std::make_shared<Material>();
-  return [ball, material](Scene& scene) -> TubeSegmentViewBase* {
-    SceneObject& object = scene.CreateObject("Ball");
-    auto* view = object.AddComponent<TubeSegmentViewBall>();
-    auto* mesh = object.AddComponent<MeshRenderer>();
-    mesh->SetMesh(ball);
-    mesh->SetDiameter(T::BALL_DIAMETER);
-    mesh->SetSharedMaterial(material);
-    mesh->SetSortingOrder(1);  // behind the glass's front
-    view->SetRoot(&object);
-    view->SetRenderer(mesh);
-    return view;
-  };
-}
-
-// Tube (view, height view)
-//   Content (y: half a slot, so ball 0 sits on the glass's bottom)
-//     GlassBase (y: below the first ball) > Glass (sprite, collider, button; fitted by the height view)
-//     Top (the lift point; in the segments' frame, so lift heights compare with slot heights)
-//     Segments
-Template<TubeViewBase> TubeTemplate(const SpriteLibrary& sprites) {
-  SpriteRef glassSprite = sprites.Get(art::GLASS);
-  Template<TubeSegmentViewBase> ball = BallTemplate(sprites);
-  return [glassSprite, ball](Scene& scene) -> TubeViewBase* {
-    SceneObject& root = scene.CreateObject("Tube");
-    auto* view = root.AddComponent<TubeViewBalls>();
-    auto* height = root.AddComponent<TubeHeightView>();
-    SceneObject& content = scene.CreateObject("Content", &root.GetNode());
-    content.GetNode().SetLocalPosition({0, T::SEGMENT_HEIGHT * 0.5F, 0});
-    SceneObject& glassBase = scene.CreateObject("GlassBase", &content.GetNode());
-    glassBase.GetNode().SetLocalPosition({0, -T::GLASS_BELOW_SLOT0, 0});
-    SceneObject& glass = scene.CreateObject("Glass", &glassBase.GetNode());
-    auto* sprite = glass.AddComponent<SpriteRenderer>();
-    sprite->SetSprite(glassSprite);
-    sprite->SetSize({T::GLASS_WIDTH, 1.0F});
-    sprite->SetSortingOrder(2);
-    auto* collider = glass.AddComponent<CapsuleCollider>();
-    collider->SetRadius(T::GLASS_WIDTH * 0.5F);
-    auto* button = glass.AddComponent<ButtonView>();
-    SceneObject& top = scene.CreateObject("Top", &content.GetNode());
-    SceneObject& segments = scene.CreateObject("Segments", &content.GetNode());
-
-    height->SetRoot(&glass.GetNode());
-    height->SetRenderer(sprite);
-    height->SetCollider(collider);
-    height->SetTopPivot(&top.GetNode());
-    height->SetAdditionalHeight(T::ADDITIONAL_HEIGHT);
-    height->SetSpriteSizeScale(1.0F);
-
-    view->SetRoot(&root);
-    view->SetButton(button);
-    view->SetHeightView(height);
-    view->SetSegmentsRoot(&segments.GetNode());
-    view->SetSegmentTemplate(ball);
-    view->SetTop(&top.GetNode());
-    return view;
-  };
-}
-
 // A spray of the tube's colour with a few white glints.
 Template<ExplosionColorController> BurstTemplate(const SpriteLibrary& sprites) {
   SpriteRef particle = sprites.Get(art::PARTICLE);
@@ -212,21 +151,33 @@ AudioSource* AddSource(SceneObject& object, const std::string& name, bool loop) 
   return source;
 }
 
+// The flow's way to the scene's game switch.
+class VariantSwitch : public Component, public GameVariantHost {
+ public:
+  explicit VariantSwitch(GameScene& scene) : m_scene(scene) {}
+  GameVariant CurrentVariant() const override { return m_scene.Variant(); }
+  void BuildVariant(GameVariant variant) override { m_scene.BuildVariant(variant); }
+
+ private:
+  GameScene& m_scene;
+};
+
 }  // namespace
 
-BallsSceneOptions BallsSceneOptions::FromEnvironment() {
+GameSceneOptions GameSceneOptions::FromEnvironment() {
   const char* developer = std::getenv("VIALS_DEVELOPER");
   return {.developer = developer != nullptr && std::string(developer) == "1"};
 }
 
-BallsScene::BallsScene(BallsSceneOptions options) : m_options(options), m_sounds(std::make_unique<SoundBank>()) {
+GameScene::GameScene(GameVariant variant, GameSceneOptions options)
+    : m_options(options), m_sounds(std::make_unique<SoundBank>()) {
   RegisterArt(m_sprites);
-  Build();
+  Build(variant);
 }
 
-BallsScene::~BallsScene() = default;
+GameScene::~GameScene() = default;
 
-void BallsScene::Build() {
+void GameScene::Build(GameVariant variant) {
   auto build = m_scene.Build();
 
   SceneObject& cameraObject = m_scene.CreateObject("Main Camera");
@@ -271,22 +222,18 @@ void BallsScene::Build() {
   music->SetClips(m_sounds->MusicClips());
   music->SetAudioSource(AddSource(musicObject, "music", false));
 
-  // the board
+  // the board: what both variants share
   SceneObject& level = m_scene.CreateObject("Level");
   SceneObject& tubes = m_scene.CreateObject("Tubes", &level.GetNode());
   SceneObject& centre = m_scene.CreateObject("Centre", &tubes.GetNode());
   centre.GetNode().SetLocalPosition({0, T::BOARD_CENTRE_Y, 0});
   m_levelController = level.AddComponent<LevelController>();
   m_levelView = level.AddComponent<LevelView>();
-  auto* layout = level.AddComponent<LayoutView>();
-  layout->SetRoot(&centre.GetNode());
-  layout->SetItemWidth(T::ITEM_WIDTH);
-  layout->SetHorizontalSpaceMax(T::HORIZONTAL_SPACE_MAX);
-  layout->SetVerticalSpacing(T::VERTICAL_SPACING);
+  m_layout = level.AddComponent<LayoutView>();
+  m_layout->SetRoot(&centre.GetNode());
+  m_layout->SetHorizontalSpaceMax(T::HORIZONTAL_SPACE_MAX);
   m_levelView->SetTubesRoot(&tubes.GetNode());
-  m_levelView->SetTubeTemplate(TubeTemplate(m_sprites));
-  m_levelView->SetLayoutView(layout);
-  m_levelView->SetSegmentsHeight(T::SEGMENT_HEIGHT);
+  m_levelView->SetLayoutView(m_layout);
   m_levelView->SetItemRowCountMax(7);
   m_levelView->ItemRowCounts() = ITEM_ROW_COUNTS;
   m_levelController->SetModelController(m_modelController);
@@ -294,29 +241,50 @@ void BallsScene::Build() {
 
   SceneObject& selectionObject = m_scene.CreateObject("Selection");
   m_selection = selectionObject.AddComponent<TubeSelectionView>();
-  auto* selectAnimation = selectionObject.AddComponent<TubeSelectAnimationBall>();
-  auto* changeAnimation = selectionObject.AddComponent<TubeChangeAnimationBall>();
   auto* explosion = selectionObject.AddComponent<TubeExplosionController>();
-  selectAnimation->SetModelController(m_modelController);
-  selectAnimation->SetAudioEffectsController(effects);
-  changeAnimation->SetSelectAnimation(selectAnimation);
-  changeAnimation->SetSegmentTemplate(BallTemplate(m_sprites));
-  changeAnimation->SetAudioEffectsController(effects);
-  changeAnimation->SetHorizontalSpeed(9.0F);
-  changeAnimation->SetVerticalSpeed(9.0F);
   explosion->SetExplosionTemplate(BurstTemplate(m_sprites));
   explosion->SetAudioEffectsController(effects);
   m_selection->SetLevel(m_levelView);
   m_selection->SetModelController(m_modelController);
   m_selection->SetTubeController(m_tubeController);
-  m_selection->SetChangeAnimation(changeAnimation);
-  m_selection->SetSelectAnimation(selectAnimation);
   m_selection->SetExplosionController(explosion);
   m_levelView->SetSelectionView(m_selection);
+  m_effects = effects;
+  BuildVariant(variant);
 
-  // the interface and the game flow
+  BuildInterfaceAndFlow(effects, music);
+  explosion->SetVibrationController(m_flow);
+}
+
+void GameScene::BuildVariant(GameVariant variant) {
+  auto build = m_scene.Build();
+  // The selection lets go of the old parts before they go.
+  m_selection->Disable();
+  if (SceneObject* old = m_variantObject.Get()) old->Destroy();
+  SceneObject& object = m_scene.CreateObject(variant == GameVariant::Liquid ? "Liquid" : "Balls",
+                                             &m_selection->Object().GetNode());
+  m_variantObject = &object;
+  const BoardContext context{m_scene, m_sprites, object, m_modelController, m_layout, m_effects};
+  const BoardVariant parts = variant == GameVariant::Liquid ? BuildLiquidBoard(context) : BuildBallsBoard(context);
+  m_variant = variant;
+  m_levelView->SetTubeTemplate(parts.tubeTemplate);
+  m_levelView->SetSegmentsHeight(parts.segmentHeight);
+  m_layout->SetItemWidth(parts.itemWidth);
+  m_layout->SetVerticalSpacing(parts.verticalSpacing);
+  m_changeAnimation = parts.changeAnimation;
+  m_selectAnimation = parts.selectAnimation;
+  m_selection->SetChangeAnimation(parts.changeAnimation);
+  m_selection->SetSelectAnimation(parts.selectAnimation);
+}
+
+TubeChangeAnimation* GameScene::ChangeAnimation() const { return m_changeAnimation.Get(); }
+TubeSelectAnimation* GameScene::SelectAnimation() const { return m_selectAnimation.Get(); }
+
+// The interface (level number, controls, dialogs, confetti, hints), the game flow over it, the
+// backgrounds collection and the add-tube reward: the same for both games.
+void GameScene::BuildInterfaceAndFlow(AudioEffectsController* effects, BackgroundMusicController* music) {
   constexpr float hintUnit = T::HINT_UNITS_PER_WORLD_UNIT;
-  m_interface = BuildBallsInterface(
+  m_interface = BuildGameInterface(
       m_scene, m_sprites,
       {.developer = m_options.developer,
        .hintUnitsPerWorldUnit = hintUnit,
@@ -350,9 +318,9 @@ void BallsScene::Build() {
   m_flow->SetThemeController(m_themeController);
   m_flow->SetLevelView(m_levelView);
   m_flow->SetTubeSelectionView(m_selection);
+  m_flow->SetVariantHost(flowObject.AddComponent<VariantSwitch>(*this));
   m_flow->SetAHAPFile(ReadHapticText("haptics/tube_filled.ahap"));
   m_flow->SetWaveFormAsset(ReadWaveform("haptics/tube_filled.waveform"));
-  explosion->SetVibrationController(m_flow);
 
   BuildBackgroundsCollection();
   m_flow->SetBackgroundsCollectionController(m_backgrounds);
@@ -376,7 +344,7 @@ void BallsScene::Build() {
 }
 
 // One entry per theme, in the themes' order, each with a card of its own background.
-void BallsScene::BuildBackgroundsCollection() {
+void GameScene::BuildBackgroundsCollection() {
   SceneObject& object = m_scene.CreateObject("Backgrounds");
   m_backgrounds = object.AddComponent<BackgroundsCollectionController>();
   m_backgrounds->SetBackgroundsMenuTemplate(m_interface.backgroundsMenuTemplate);
@@ -390,7 +358,7 @@ void BallsScene::BuildBackgroundsCollection() {
   }
 }
 
-void BallsScene::BuildTheme(SceneObject& background, SceneObject& decoration) {
+void GameScene::BuildTheme(SceneObject& background, SceneObject& decoration) {
   // Played with when the theme files cannot be read: the first background and the dawn panel.
   const ThemeRef fallback =
       std::make_shared<ThemeObject>("Default", m_sprites.Get(art::BackgroundNames().front()), nullptr,
@@ -406,11 +374,11 @@ void BallsScene::BuildTheme(SceneObject& background, SceneObject& decoration) {
   images->SetThemeController(m_themeController);
 }
 
-SceneObject* BallsScene::ResolveAlias(const std::string& target) const {
+SceneObject* GameScene::ResolveAlias(const std::string& target) const {
   auto objectOf = [](const Component* component) -> SceneObject* {
     return component != nullptr && component->IsAlive() ? &component->Object() : nullptr;
   };
-  const BallsInterface& ui = m_interface;
+  const GameInterface& ui = m_interface;
   if (SceneObject* tool = m_tools.ResolveTarget(target)) return tool;
   if (target == "menu") return objectOf(ui.menuButton);
   if (target == "replay") return objectOf(ui.replayButton);
@@ -426,6 +394,7 @@ SceneObject* BallsScene::ResolveAlias(const std::string& target) const {
     if (target == "menu.close") return objectOf(menu->CloseButton());
     if (target == "menu.sound") return objectOf(menu->SoundToggle());
     if (target == "menu.vibration") return objectOf(menu->VibrationToggle());
+    if (target == "menu.variant") return objectOf(menu->VariantToggle());
     if (target == "menu.reset") return objectOf(menu->ResetButton());
     if (target == "menu.background") return objectOf(menu->BackgroundButton());
     return nullptr;
@@ -456,7 +425,7 @@ SceneObject* BallsScene::ResolveAlias(const std::string& target) const {
   return nullptr;
 }
 
-SceneObject* BallsScene::ResolveTarget(const std::string& target) {
+SceneObject* GameScene::ResolveTarget(const std::string& target) {
   if (target.starts_with("tube:")) {
     const std::optional<std::size_t> index = ParseIndex(std::string_view(target).substr(5));
     const auto& views = m_levelView->Tubes();
@@ -469,9 +438,9 @@ SceneObject* BallsScene::ResolveTarget(const std::string& target) {
   return GameHost::ResolveTarget(target);
 }
 
-std::optional<std::string> BallsScene::DumpLevel() { return WriteLevelJson(m_modelController->Level()); }
+std::optional<std::string> GameScene::DumpLevel() { return WriteLevelJson(m_modelController->Level()); }
 
-std::optional<nlohmann::json> BallsScene::DumpHint() {
+std::optional<nlohmann::json> GameScene::DumpHint() {
   // Thousandths of a world unit are plenty to tell left from right, and read cleanly.
   auto point = [](const Node& node) {
     const Vector3 p = node.WorldPosition();

@@ -1,0 +1,80 @@
+#pragma once
+// What each game variant adds to the shared board: its tube template (with its segment
+// template), its move and select animations and their wiring, and the board's measures. The
+// shared scene (game_scene.h) builds everything else once and asks a variant for these parts;
+// switching the game replaces them in place.
+
+#include <vector>
+
+#include "generation/model_controller.h"
+#include "audio/audio_effects_controller.h"
+#include "interaction/tube_change_animation.h"
+#include "interaction/tube_select_animations.h"
+#include "platform/render/sprite_library.h"
+#include "platform/scene/scene.h"
+#include "presentation/layout_view.h"
+#include "presentation/tube_views.h"
+
+namespace vials {
+
+// The shared board a variant builds on.
+struct BoardContext {
+  Scene& scene;
+  const SpriteLibrary& sprites;
+  SceneObject& variantObject;  // carries the variant's components; destroyed with the variant
+  ModelController* modelController = nullptr;
+  LayoutView* layout = nullptr;
+  AudioEffectsController* effects = nullptr;
+};
+
+struct BoardVariant {
+  Template<TubeViewBase> tubeTemplate;
+  float segmentHeight = 1.0F;    // one slot, in world units
+  float itemWidth = 1.2F;        // the layout's cell
+  float verticalSpacing = 2.2F;  // between rows
+  TubeSelectAnimation* selectAnimation = nullptr;
+  TubeChangeAnimation* changeAnimation = nullptr;
+};
+
+// The ball flight and the lift of the top ball.
+BoardVariant BuildBallsBoard(const BoardContext& context);
+// The pour with its pool of proxies and streams, and the lift of the whole tube.
+BoardVariant BuildLiquidBoard(const BoardContext& context);
+
+// The tuning values of the balls board.
+struct BallsTuning {
+  static constexpr float CAMERA_SIZE = 10.0F;        // half the visible world height
+  static constexpr float SEGMENT_HEIGHT = 1.0F;      // one ball slot
+  static constexpr float BALL_DIAMETER = 0.9F;
+  static constexpr float GLASS_WIDTH = 1.2F;
+  static constexpr float GLASS_BELOW_SLOT0 = 0.55F;  // the glass's bottom below the first ball's centre
+  static constexpr float ADDITIONAL_HEIGHT = 0.75F;  // glass above the slots (and the lift above it)
+  static constexpr float ITEM_WIDTH = 1.2F;
+  static constexpr float HORIZONTAL_SPACE_MAX = 10.0F;
+  static constexpr float VERTICAL_SPACING = 2.2F;
+  static constexpr float BOARD_CENTRE_Y = -1.2F;     // room above for the level number and controls
+  // hints: a hint's root stands this far beside its tube's node; one world unit is this many
+  // units of the reference canvas (its height over the camera's); the colour hint below the board
+  static constexpr float HINT_HORIZONTAL_OFFSET = 1.6F;
+  static constexpr float HINT_UNITS_PER_WORLD_UNIT = 1920.0F / (2.0F * CAMERA_SIZE);
+  static constexpr float COLOR_HINT_Y = -6.3F;
+};
+
+// The tuning values of the liquid board: smaller slots than the balls', so that a source
+// hanging one and a half tube heights over a top-row target stays on screen.
+struct LiquidTuning {
+  static constexpr float SEGMENT_HEIGHT = 0.62F;
+  static constexpr float GLASS_WIDTH = 1.0F;
+  static constexpr float ADDITIONAL_HEIGHT = 0.72F;  // empty glass above a full tube's liquid
+  // The cell: the tubes' spacing comes from the board's width, but the pour hangs the tilted
+  // source one cell beside its target, which with this width puts the lip over the mouth.
+  static constexpr float ITEM_WIDTH = 0.75F;
+  static constexpr float VERTICAL_SPACING = 2.2F;
+  static constexpr float LIFT = 0.7F;                // a selected tube rises this far
+  static constexpr float LIFT_SPEED = 7.0F;          // units a second
+  static constexpr float POUR_SPEED = 5.0F;          // flight, and the stream's pace (1.1 / speed seconds)
+  static constexpr float POUR_ROTATION_SPEED = 300.0F;  // degrees a second
+  static constexpr float STREAM_WIDTH = 0.13F;
+};
+
+}  // namespace vials

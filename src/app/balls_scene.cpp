@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "app/art/art.h"
+#include "app/layout_dump.h"
+#include "app/screen_fit.h"
 #include "audio/audio_effects_controller.h"
 #include "audio/background_music_controller.h"
 #include "audio/sound_bank.h"
@@ -221,7 +223,8 @@ void BallsScene::Build() {
 
   SceneObject& cameraObject = m_scene.CreateObject("Main Camera");
   cameraObject.GetNode().SetLocalPosition({0, 0, -10});
-  cameraObject.AddComponent<Camera>()->SetOrthographicSize(T::CAMERA_SIZE);
+  auto* camera = cameraObject.AddComponent<Camera>();
+  camera->SetOrthographicSize(T::CAMERA_SIZE);
 
   SceneObject& background = m_scene.CreateObject("Background");
   background.GetNode().SetLocalPosition({0, 0, 50});
@@ -347,6 +350,17 @@ void BallsScene::Build() {
   BuildBackgroundsCollection();
   m_flow->SetBackgroundsCollectionController(m_backgrounds);
 
+  m_fit = AddScreenFit(level,
+                       {.layout = layout,
+                        .camera = camera,
+                        .baseSize = T::CAMERA_SIZE,
+                        .reachAbove = T::REACH_ABOVE,
+                        .reachBelow = T::REACH_BELOW,
+                        .reachBeside = T::REACH_BESIDE,
+                        .background = backgroundRenderer,
+                        .decoration = decoration.GetComponent<SpriteRenderer>()},
+                       m_interface);
+
   SceneObject& rewards = m_scene.CreateObject("Rewards");
   m_rewards = rewards.AddComponent<RewardedAdsController>();
   m_rewards->SetButton(m_interface.addButton);
@@ -450,6 +464,10 @@ SceneObject* BallsScene::ResolveTarget(const std::string& target) {
 }
 
 std::optional<std::string> BallsScene::DumpLevel() { return WriteLevelJson(m_modelController->Level()); }
+
+std::optional<nlohmann::json> BallsScene::DumpLayout(int width, int height) {
+  return vials::DumpLayout(m_scene, *m_levelView, m_fit, width, height);
+}
 
 std::optional<nlohmann::json> BallsScene::DumpHint() {
   // Thousandths of a world unit are plenty to tell left from right, and read cleanly.

@@ -27,6 +27,7 @@ class AudioEffectsController;
 class BackgroundsCollectionController;
 class RewardedAdsController;
 class BackgroundMusicController;
+class BoardFit;
 class LevelController;
 class LevelView;
 class ModelController;
@@ -55,6 +56,12 @@ struct BallsTuning {
   static constexpr float HORIZONTAL_SPACE_MAX = 10.0F;
   static constexpr float VERTICAL_SPACING = 2.2F;
   static constexpr float BOARD_CENTRE_Y = -1.2F;     // room above for the level number and controls
+  // How far the board reaches beyond its layout cells (a tube's cell runs from its foot to its
+  // top slot): above, the lift point two units over the top slot, the flying ball's radius and
+  // the rise of its arc over the top row; below, the glass's foot; beside, the glass's edge.
+  static constexpr float REACH_ABOVE = 3.0F;
+  static constexpr float REACH_BELOW = 0.1F;
+  static constexpr float REACH_BESIDE = 0.05F;
   // hints: a hint's root stands this far beside its tube's node; one world unit is this many
   // units of the reference canvas (its height over the camera's); the colour hint below the board
   static constexpr float HINT_HORIZONTAL_OFFSET = 1.6F;
@@ -72,6 +79,7 @@ class BallsScene : public GameHost {
   SceneObject* ResolveTarget(const std::string& target) override;
   std::optional<std::string> DumpLevel() override;
   std::optional<nlohmann::json> DumpHint() override;
+  std::optional<nlohmann::json> DumpLayout(int width, int height) override;
 
   ModelController& Models() { return *m_modelController; }
   LevelView& View() { return *m_levelView; }
@@ -100,6 +108,7 @@ class BallsScene : public GameHost {
   UiController* m_flow = nullptr;
   BackgroundsCollectionController* m_backgrounds = nullptr;
   RewardedAdsController* m_rewards = nullptr;
+  BoardFit* m_fit = nullptr;
   BallsInterface m_interface;
 };
 

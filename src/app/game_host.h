@@ -29,6 +29,9 @@ class GameHost {
   // The tutorial hint on screen and where it stands among the tubes, for `dump hint`: none in
   // a scene without hints.
   virtual std::optional<nlohmann::json> DumpHint() { return std::nullopt; }
+  // Where the tubes, controls and labels lie in a frame of this size, for `dump layout` (see
+  // app/layout_dump.h): none in a scene without a level.
+  virtual std::optional<nlohmann::json> DumpLayout(int /*width*/, int /*height*/) { return std::nullopt; }
 };
 
 // The scene the options ask for: the game (the balls variant; the liquid variant warns and

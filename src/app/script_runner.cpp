@@ -131,6 +131,12 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
       Print("hint", *hint);
       break;
     }
+    case Kind::DumpLayout: {
+      std::optional<nlohmann::json> layout = m_host.DumpLayout(m_width, m_height);
+      if (!layout) throw CommandError("this scene has no layout to dump");
+      Print("layout", *layout);
+      break;
+    }
     case Kind::Screenshot: {
       FrameSurface frame(m_width, m_height);
       if (!m_drawer) m_drawer = std::make_unique<SceneDrawer>();

@@ -122,6 +122,7 @@ Template<TubeViewBase> TubeTemplate(const SpriteLibrary& sprites) {
     height->SetTopPivot(&top.GetNode());
     height->SetAdditionalHeight(T::ADDITIONAL_HEIGHT);
     height->SetSpriteSizeScale(1.0F);
+    height->SetTapReachAbove(T::TAP_REACH_ABOVE);
 
     view->SetRoot(&root);
     view->SetButton(button);

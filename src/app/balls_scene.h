@@ -52,16 +52,19 @@ struct BallsTuning {
   static constexpr float GLASS_WIDTH = 1.2F;
   static constexpr float GLASS_BELOW_SLOT0 = 0.55F;  // the glass's bottom below the first ball's centre
   static constexpr float ADDITIONAL_HEIGHT = 0.75F;  // glass above the slots (and the lift above it)
+  // A tube's tap target reaches from its foot up to the lift point (the top pivot, this far
+  // above the glass's top), over the lifted ball.
+  static constexpr float TAP_REACH_ABOVE = ADDITIONAL_HEIGHT + GLASS_BELOW_SLOT0;
   static constexpr float ITEM_WIDTH = 1.2F;
   static constexpr float HORIZONTAL_SPACE_MAX = 10.0F;
   static constexpr float VERTICAL_SPACING = 2.2F;
   static constexpr float BOARD_CENTRE_Y = -1.2F;     // room above for the level number and controls
   // How far the board reaches beyond its layout cells (a tube's cell runs from its foot to its
   // top slot): above, the lift point two units over the top slot, the flying ball's radius and
-  // the rise of its arc over the top row; below, the glass's foot; beside, the glass's edge.
+  // the rise of its arc over the top row; below, the glass's foot; beside, a little room past the glass's edge.
   static constexpr float REACH_ABOVE = 3.0F;
   static constexpr float REACH_BELOW = 0.1F;
-  static constexpr float REACH_BESIDE = 0.05F;
+  static constexpr float REACH_BESIDE = 0.25F;
   // hints: a hint's root stands this far beside its tube's node; one world unit is this many
   // units of the reference canvas (its height over the camera's); the colour hint below the board
   static constexpr float HINT_HORIZONTAL_OFFSET = 1.6F;

@@ -61,7 +61,9 @@ namespace {
 using T = BallsTuning;
 
 // Tubes per row by tube count: balanced rows (6 as 3 + 3, 10 as 5 + 5, 11 as 6 + 5, 12 as 6 + 6).
-const std::vector<int> ITEM_ROW_COUNTS = {1, 1, 2, 3, 4, 5, 3, 4, 4, 5, 5, 6, 6, 7, 7};
+// Two tubes stand as in a row of four: close enough together that the tutorial's hands and
+// captions have room beside them on a phone.
+const std::vector<int> ITEM_ROW_COUNTS = {1, 1, 4, 3, 4, 5, 3, 4, 4, 5, 5, 6, 6, 7, 7};
 
 // A whole number from 0 written alone ("tube:3", "backgrounds.item:0").
 std::optional<std::size_t> ParseIndex(std::string_view text) {

@@ -105,6 +105,14 @@ std::optional<Rect> BoardFit::BoardBounds() const {
     bounds = Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
   }
   if (const Node* extras = m_extras.Get()) AddUiBounds(*extras, bounds);
+  if (!bounds) return bounds;
+  // As wide on both sides of the board's middle: a hint beside the first tube and the one that
+  // follows it beside the last both find room, and the rows stay centred on the screen.
+  const Node* root = layout->Root().Get();
+  const float middle = root != nullptr ? root->WorldPosition().x : m_baseCentre.x;
+  const float half = std::max(middle - bounds->x, bounds->x + bounds->width - middle);
+  bounds->x = middle - half;
+  bounds->width = 2.0F * half;
   return bounds;
 }
 

@@ -4,7 +4,8 @@
 // frame's upper half) and the band the bottom controls take, inset by a margin. The board is
 // the layout's block of cells grown by how far the tubes reach beyond their cells (the glass
 // below, the lifted segment and the flight over the top row above), joined with whatever stands
-// under the extras node (a tutorial hint beside or below the board).
+// under the extras node (a tutorial hint beside or below the board), and made as wide on both
+// sides of the board's middle.
 //
 // It frames the board with the camera: at the base size and centre when the board fits there;
 // otherwise zoomed out just enough (never in) and moved the least. The world itself never

@@ -298,8 +298,10 @@ void BallsScene::Build() {
   changeAnimation->SetSelectAnimation(selectAnimation);
   changeAnimation->SetSegmentTemplate(BallTemplate(m_sprites));
   changeAnimation->SetAudioEffectsController(effects);
-  changeAnimation->SetHorizontalSpeed(9.0F);
-  changeAnimation->SetVerticalSpeed(9.0F);
+  selectAnimation->SetVerticalSpeed(T::LIFT_SPEED);
+  changeAnimation->SetHorizontalSpeed(T::FLIGHT_SPEED);
+  changeAnimation->SetVerticalSpeed(T::FLIGHT_SPEED);
+  changeAnimation->SetDropEasing(MoveEasing::EaseIn);
   explosion->SetExplosionTemplate(BurstTemplate(m_sprites));
   explosion->SetAudioEffectsController(effects);
   m_selection->SetLevel(m_levelView);

@@ -55,6 +55,11 @@ struct BallsTuning {
   // A tube's tap target reaches from its foot up to the lift point (the top pivot, this far
   // above the glass's top), over the lifted ball.
   static constexpr float TAP_REACH_ABOVE = ADDITIONAL_HEIGHT + GLASS_BELOW_SLOT0;
+  // Move speeds, world units a second: a move to a neighbour lands in about a third of a second,
+  // the longest of a twelve-tube board (a diagonal across both rows) in about seven tenths. The
+  // lift's speed is also the drop's (which eases in, like a fall, at this average speed).
+  static constexpr float LIFT_SPEED = 32.0F;
+  static constexpr float FLIGHT_SPEED = 26.0F;
   static constexpr float ITEM_WIDTH = 1.2F;
   static constexpr float HORIZONTAL_SPACE_MAX = 10.0F;
   static constexpr float VERTICAL_SPACING = 2.2F;

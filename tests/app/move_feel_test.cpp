@@ -9,7 +9,9 @@
 #include <cstdio>
 
 #include "flow/flow_game.h"
+#include "interaction/tube_change_animation_ball.h"
 #include "interaction/tube_selection_view.h"
+#include "platform/ui/screen_rect.h"
 #include "platform/base/random.h"
 #include "platform/render/camera_component.h"
 #include "presentation/level_view.h"
@@ -23,10 +25,27 @@ using testing::FlowGame;
 constexpr int TWELVE_TUBE_LEVEL = 113;
 constexpr int FPS = 60;
 
+// Where a temporary ball of the move was, frame by frame.
+struct BallSample {
+  Vector3 world;
+  Vector2 pixel;
+};
+
 struct MoveFrames {
   int lift = 0;   // first tap until the lifted ball stands still
   int move = 0;   // second tap until the ball rests in its slot
+  std::vector<BallSample> flight;  // the ball between the two tops
+  std::vector<BallSample> drop;    // the ball falling into its slot
 };
+
+TubeChangeAnimationBall& ChangeAnimation(FlowGame& game) {
+  TubeChangeAnimationBall* animation = nullptr;
+  for (Node* root : game.host->GetScene().Roots()) {
+    if (animation == nullptr) animation = root->Object().GetComponentInChildren<TubeChangeAnimationBall>();
+  }
+  EXPECT_NE(animation, nullptr);
+  return *animation;
+}
 
 TubeSelectionView& Selection(FlowGame& game) {
   TubeSelectionView* selection = nullptr;
@@ -62,11 +81,24 @@ MoveFrames Move(FlowGame& game, int from, int to) {
     last = now;
     ++frames.lift;
   }
+  TubeChangeAnimationBall& animation = ChangeAnimation(game);
+  // The flight's ball is brought in front of the tubes; the drop's is not.
+  auto sample = [&] {
+    for (const auto& ball : animation.SegmentsAnimated()) {
+      const SceneObject* root = ball ? ball->Root().Get() : nullptr;
+      if (root == nullptr) continue;
+      const Vector3 world = root->GetNode().WorldPosition();
+      const auto pixel = WorldPointInPixels(game.host->GetScene(), world, FlowGame::WIDTH, FlowGame::HEIGHT);
+      (world.z < 0.0F ? frames.flight : frames.drop).push_back({world, pixel.value_or(Vector2{})});
+    }
+  };
   game.Click("tube:" + std::to_string(to));
   frames.move = 1;
+  sample();
   while (selection.MovesInFlight() > 0 && frames.move < 10 * FPS) {
     game.frames->Step();
     ++frames.move;
+    sample();
   }
   return frames;
 }
@@ -86,6 +118,30 @@ TEST(MoveFeel, ANeighbourMoveLandsWithinHalfASecondAndTheLongestWithinEightTenth
               neighbour.lift, neighbour.move, longest.lift, longest.move);
   EXPECT_LE(neighbour.move, FPS / 2);
   EXPECT_LE(longest.move, FPS * 8 / 10);
+
+  // The flying ball stays in the picture and under the level title, and is drawn in front of
+  // every tube; the drop starts slow and speeds up, like a fall.
+  const std::optional<Rect> title =
+      UiRectInPixels(game.host->Interface().levelNumber->GetNode(), FlowGame::WIDTH, FlowGame::HEIGHT);
+  ASSERT_TRUE(title.has_value());
+  const float radius = BallsTuning::BALL_DIAMETER * 0.5F * FlowGame::HEIGHT /
+                       (2.0F * Camera::Main(game.host->GetScene())->OrthographicSize());
+  for (const MoveFrames* move : {&neighbour, &longest}) {
+    ASSERT_FALSE(move->flight.empty());
+    ASSERT_GE(move->drop.size(), 3U);
+    for (const BallSample& ball : move->flight) {
+      EXPECT_LT(ball.world.z, 0.0F) << "in front of the tubes";
+      EXPECT_GT(ball.pixel.y - radius, title->y + title->height) << "under the title";
+      EXPECT_GE(ball.pixel.x - radius, 0.0F);
+      EXPECT_LE(ball.pixel.x + radius, static_cast<float>(FlowGame::WIDTH));
+    }
+    // (The last samples rest on the slot.)
+    for (std::size_t i = 2; i + 1 < move->drop.size(); ++i) {
+      const float before = move->drop[i - 2].world.y - move->drop[i - 1].world.y;
+      const float after = move->drop[i - 1].world.y - move->drop[i].world.y;
+      EXPECT_GT(after, before) << "the drop speeds up, frame " << i;
+    }
+  }
 }
 
 }  // namespace

@@ -33,13 +33,14 @@ namespace {
 
 using ui::Anchor;
 
-// Button faces: one tint per kind of action, the same in every theme.
+// Button faces: one tint per kind of action, the same in every theme, each deep enough for its
+// white label to keep 3:1.
 constexpr Color MENU_TINT{0.50F, 0.44F, 0.86F, 1.0F};
 constexpr Color REPLAY_TINT{0.96F, 0.62F, 0.23F, 1.0F};
 constexpr Color ADD_TINT{0.30F, 0.75F, 0.48F, 1.0F};
-constexpr Color GO_TINT{0.30F, 0.76F, 0.46F, 1.0F};      // next level
+constexpr Color GO_TINT{0.20F, 0.62F, 0.37F, 1.0F};      // next level
 constexpr Color DANGER_TINT{0.93F, 0.40F, 0.42F, 1.0F};  // reset, close
-constexpr Color CALM_TINT{0.55F, 0.60F, 0.76F, 1.0F};    // cancel
+constexpr Color CALM_TINT{0.49F, 0.54F, 0.72F, 1.0F};    // cancel
 constexpr Color THEME_TINT{0.52F, 0.46F, 0.88F, 1.0F};   // backgrounds
 constexpr Color ROW_TINT{1.0F, 1.0F, 1.0F, 0.55F};       // the switch rows
 constexpr Color FRAME_TINT{1.0F, 0.80F, 0.26F, 1.0F};    // the current theme's frame

@@ -46,6 +46,7 @@
 #include "themes/backgrounds_collection_controller.h"
 #include "themes/theme_assets.h"
 #include "themes/theme_controller.h"
+#include "themes/title_color_controller.h"
 
 #ifndef VIALS_MANIFEST_PATH
 #define VIALS_MANIFEST_PATH ""
@@ -354,6 +355,11 @@ void BallsScene::Build() {
 
   BuildBackgroundsCollection();
   m_flow->SetBackgroundsCollectionController(m_backgrounds);
+
+  // The level title takes the theme's title colours.
+  auto* titleColors = m_themeController->Object().AddComponent<TitleColorController>();
+  titleColors->SetThemeController(m_themeController);
+  titleColors->Texts().emplace_back(m_interface.levelNumber->Object().GetComponent<Text>());
 
   m_fit = AddScreenFit(level,
                        {.layout = layout,

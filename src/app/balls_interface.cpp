@@ -237,8 +237,9 @@ Template<MenuController> MenuTemplate(const DialogArt& art, const InterfaceOptio
     menu->SetVibrationToggleView(vibration.title);
 
     menu->SetBackgroundButton(
-        WideButton(scene, frame, "BackgroundButton", "menu.backgrounds", {0, -120}, {620, 130}, THEME_TINT, art));
-    menu->SetResetButton(WideButton(scene, frame, "ResetButton", "menu.reset", {0, -265}, {620, 130}, DANGER_TINT, art));
+        WideButton(scene, frame, "BackgroundButton", "menu.backgrounds", {0, -120}, {660, 130}, THEME_TINT, art));
+    // As wide as the switch rows: "Réinitialiser la progression" is the longest label.
+    menu->SetResetButton(WideButton(scene, frame, "ResetButton", "menu.reset", {0, -265}, {660, 130}, DANGER_TINT, art));
 
     // The hidden containers: a level number entry and the language list, over the buttons.
     SceneObject& level = ui::Box(scene, "LevelContainer", &frame.panel->GetNode(), ui::CENTRE, {0, -120}, {660, 140});
@@ -287,9 +288,9 @@ Template<ConfirmationController> ConfirmationTemplate(const DialogArt& art) {
     Title(scene, frame, "confirmation.title", size, art);
     Body(scene, frame, "confirmation.text", {0, 40}, {680, 300}, 54, art);
     confirmation->SetCancelButton(
-        WideButton(scene, frame, "CancelButton", "confirmation.cancel", {-175, -245}, {320, 130}, CALM_TINT, art));
+        WideButton(scene, frame, "CancelButton", "confirmation.cancel", {-185, -245}, {345, 130}, CALM_TINT, art));
     confirmation->SetDoneButton(
-        WideButton(scene, frame, "DoneButton", "confirmation.done", {175, -245}, {320, 130}, DANGER_TINT, art));
+        WideButton(scene, frame, "DoneButton", "confirmation.done", {185, -245}, {345, 130}, DANGER_TINT, art));
     return confirmation;
   };
 }

@@ -38,22 +38,15 @@ struct MoveFrames {
   std::vector<BallSample> drop;    // the ball falling into its slot
 };
 
-TubeChangeAnimationBall& ChangeAnimation(FlowGame& game) {
-  TubeChangeAnimationBall* animation = nullptr;
+// The scene's one component of type T.
+template <typename T>
+T& Find(FlowGame& game) {
+  T* found = nullptr;
   for (Node* root : game.host->GetScene().Roots()) {
-    if (animation == nullptr) animation = root->Object().GetComponentInChildren<TubeChangeAnimationBall>();
+    if (found == nullptr) found = root->Object().GetComponentInChildren<T>();
   }
-  EXPECT_NE(animation, nullptr);
-  return *animation;
-}
-
-TubeSelectionView& Selection(FlowGame& game) {
-  TubeSelectionView* selection = nullptr;
-  for (Node* root : game.host->GetScene().Roots()) {
-    if (selection == nullptr) selection = root->Object().GetComponentInChildren<TubeSelectionView>();
-  }
-  EXPECT_NE(selection, nullptr);
-  return *selection;
+  EXPECT_NE(found, nullptr);
+  return *found;
 }
 
 // Lifts `from` and waits for the lift to settle, then taps `to` and counts frames until no move
@@ -63,7 +56,7 @@ MoveFrames Move(FlowGame& game, int from, int to) {
   const TubeViewBase& source = *game.host->View().Tubes()[static_cast<std::size_t>(from)];
   game.Click("tube:" + std::to_string(from));
   frames.lift = 1;
-  TubeSelectionView& selection = Selection(game);
+  TubeSelectionView& selection = Find<TubeSelectionView>(game);
   // The lifted ball is the highest shown ball of the source; it settles when it stops rising.
   auto highest = [&source] {
     float y = -1e9F;
@@ -81,7 +74,7 @@ MoveFrames Move(FlowGame& game, int from, int to) {
     last = now;
     ++frames.lift;
   }
-  TubeChangeAnimationBall& animation = ChangeAnimation(game);
+  auto& animation = Find<TubeChangeAnimationBall>(game);
   // The flight's ball is brought in front of the tubes; the drop's is not.
   auto sample = [&] {
     for (const auto& ball : animation.SegmentsAnimated()) {

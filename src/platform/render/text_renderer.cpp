@@ -56,6 +56,18 @@ void AppendNumber(std::string& key, double value) {
   key += buffer;
 }
 
+// The start of a cache key: the text, its length first so that no text can run into the
+// fields after it, then the family and the font's weight and slant.
+std::string TextKey(std::string_view text, const std::string& family, const FontAsset& font) {
+  std::string key = std::to_string(text.size());
+  key += ':';
+  key += text;
+  key += family;
+  key += '|';
+  AppendNumber(key, font.weight + (font.italic ? 0.5 : 0.0));
+  return key;
+}
+
 void AppendColor(std::string& key, const Color& c, bool withAlpha) {
   char buffer[48];
   std::snprintf(buffer, sizeof buffer, "%.3f,%.3f,%.3f,%.3f|", c.r, c.g, c.b, withAlpha ? c.a : 1.0F);
@@ -193,12 +205,7 @@ TextFit Examine(const Placed& placed, const TextStyle& style, double boxWidth, d
 TextStyle TextRenderer::Fitted(const std::string& family, std::string_view text, const TextStyle& style,
                                double boxWidth, double boxHeight) {
   if (!(style.minSize > 0.0) || text.empty() || !(style.size > 0.0)) return style;
-  std::string key = std::to_string(text.size());
-  key += ':';
-  key += text;
-  key += family;
-  key += '|';
-  AppendNumber(key, style.font.weight + (style.font.italic ? 0.5 : 0.0));
+  std::string key = TextKey(text, family, style.font);
   AppendNumber(key, style.size);
   AppendNumber(key, style.minSize);
   AppendNumber(key, boxWidth);
@@ -256,13 +263,7 @@ TextRenderer::Block TextRenderer::Render(std::string_view text, const TextStyle&
   const std::string& family = ResolveFamily(style.font.family);
   const TextStyle fitted = Fitted(family, text, style, boxWidth, boxHeight);
 
-  // The text's length first, so that no text can run into the fields after it.
-  std::string key = std::to_string(text.size());
-  key += ':';
-  key += text;
-  key += family;
-  key += '|';
-  AppendNumber(key, style.font.weight + (style.font.italic ? 0.5 : 0.0));
+  std::string key = TextKey(text, family, style.font);
   AppendNumber(key, fitted.size * scale);
   AppendNumber(key, style.minSize > 0.0 ? 1.0 : 0.0);
   AppendNumber(key, boxWidth * scale);

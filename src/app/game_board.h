@@ -32,6 +32,11 @@ struct BoardVariant {
   float segmentHeight = 1.0F;    // one slot, in world units
   float itemWidth = 1.2F;        // the layout's cell
   float verticalSpacing = 2.2F;  // between rows
+  // How far the board reaches beyond its layout cells (world units), for the screen fit: above
+  // (lifts, flights, a source hanging over its target), below (the glass's foot) and beside.
+  float reachAbove = 0.0F;
+  float reachBelow = 0.0F;
+  float reachBeside = 0.0F;
   TubeSelectAnimation* selectAnimation = nullptr;
   TubeChangeAnimation* changeAnimation = nullptr;
 };
@@ -49,10 +54,25 @@ struct BallsTuning {
   static constexpr float GLASS_WIDTH = 1.2F;
   static constexpr float GLASS_BELOW_SLOT0 = 0.55F;  // the glass's bottom below the first ball's centre
   static constexpr float ADDITIONAL_HEIGHT = 0.75F;  // glass above the slots (and the lift above it)
+  // A tube's tap target reaches from its foot up to the lift point (the top pivot, this far
+  // above the glass's top), over the lifted ball.
+  static constexpr float TAP_REACH_ABOVE = ADDITIONAL_HEIGHT + GLASS_BELOW_SLOT0;
+  // Move speeds, world units a second: a move to a neighbour lands in about a third of a second,
+  // the longest of a twelve-tube board (a diagonal across both rows) in about seven tenths. The
+  // lift's speed is also the drop's (which eases in, like a fall, at this average speed).
+  static constexpr float LIFT_SPEED = 32.0F;
+  static constexpr float FLIGHT_SPEED = 26.0F;
   static constexpr float ITEM_WIDTH = 1.2F;
   static constexpr float HORIZONTAL_SPACE_MAX = 10.0F;
   static constexpr float VERTICAL_SPACING = 2.2F;
   static constexpr float BOARD_CENTRE_Y = -1.2F;     // room above for the level number and controls
+  // How far the board reaches beyond its layout cells (a tube's cell runs from its foot to its
+  // top slot): above, the lift point two units over the top slot, the flying ball's radius and
+  // the rise of its arc over the top row; below, the glass's foot; beside, a little room past the
+  // glass's edge.
+  static constexpr float REACH_ABOVE = 3.0F;
+  static constexpr float REACH_BELOW = 0.1F;
+  static constexpr float REACH_BESIDE = 0.25F;
   // hints: a hint's root stands this far beside its tube's node; one world unit is this many
   // units of the reference canvas (its height over the camera's); the colour hint below the board
   static constexpr float HINT_HORIZONTAL_OFFSET = 1.6F;
@@ -71,6 +91,11 @@ struct LiquidTuning {
   static constexpr float ITEM_WIDTH = 0.75F;
   static constexpr float VERTICAL_SPACING = 2.2F;
   static constexpr float LIFT = 0.7F;                // a selected tube rises this far
+  // The board's reach beyond its cells: above, the lift and the tilted source hanging over a
+  // top-row target; beside, the tilted source standing a cell beside its target.
+  static constexpr float REACH_ABOVE = LIFT + 2.6F;
+  static constexpr float REACH_BELOW = 0.1F;
+  static constexpr float REACH_BESIDE = 1.0F;
   static constexpr float LIFT_SPEED = 7.0F;          // units a second
   static constexpr float POUR_SPEED = 5.0F;          // flight, and the stream's pace (1.1 / speed seconds)
   static constexpr float POUR_ROTATION_SPEED = 300.0F;  // degrees a second

@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "app/art/art.h"
+#include "app/layout_dump.h"
+#include "app/screen_fit.h"
 #include "audio/audio_effects_controller.h"
 #include "audio/background_music_controller.h"
 #include "audio/sound_bank.h"
@@ -46,6 +48,7 @@
 #include "themes/backgrounds_collection_controller.h"
 #include "themes/theme_assets.h"
 #include "themes/theme_controller.h"
+#include "themes/title_color_controller.h"
 
 #ifndef VIALS_MANIFEST_PATH
 #define VIALS_MANIFEST_PATH ""
@@ -61,7 +64,9 @@ namespace {
 using T = BallsTuning;
 
 // Tubes per row by tube count: balanced rows (6 as 3 + 3, 10 as 5 + 5, 11 as 6 + 5, 12 as 6 + 6).
-const std::vector<int> ITEM_ROW_COUNTS = {1, 1, 2, 3, 4, 5, 3, 4, 4, 5, 5, 6, 6, 7, 7};
+// Two tubes stand as in a row of four: close enough together that the tutorial's hands and
+// captions have room beside them on a phone.
+const std::vector<int> ITEM_ROW_COUNTS = {1, 1, 4, 3, 4, 5, 3, 4, 4, 5, 5, 6, 6, 7, 7};
 
 // A whole number from 0 written alone ("tube:3", "backgrounds.item:0").
 std::optional<std::size_t> ParseIndex(std::string_view text) {
@@ -182,7 +187,8 @@ void GameScene::Build(GameVariant variant) {
 
   SceneObject& cameraObject = m_scene.CreateObject("Main Camera");
   cameraObject.GetNode().SetLocalPosition({0, 0, -10});
-  cameraObject.AddComponent<Camera>()->SetOrthographicSize(T::CAMERA_SIZE);
+  auto* camera = cameraObject.AddComponent<Camera>();
+  camera->SetOrthographicSize(T::CAMERA_SIZE);
 
   SceneObject& background = m_scene.CreateObject("Background");
   background.GetNode().SetLocalPosition({0, 0, 50});
@@ -253,6 +259,17 @@ void GameScene::Build(GameVariant variant) {
   BuildVariant(variant);
 
   BuildInterfaceAndFlow(effects, music);
+  // After the interface: its controls are what the board keeps clear of.
+  m_fit = AddScreenFit(level,
+                       {.layout = m_layout,
+                        .camera = camera,
+                        .baseSize = T::CAMERA_SIZE,
+                        .reachAbove = m_reach.above,
+                        .reachBelow = m_reach.below,
+                        .reachBeside = m_reach.beside,
+                        .background = backgroundRenderer,
+                        .decoration = decoration.GetComponent<SpriteRenderer>()},
+                       m_interface);
   explosion->SetVibrationController(m_flow);
 }
 
@@ -271,6 +288,8 @@ void GameScene::BuildVariant(GameVariant variant) {
   m_levelView->SetSegmentsHeight(parts.segmentHeight);
   m_layout->SetItemWidth(parts.itemWidth);
   m_layout->SetVerticalSpacing(parts.verticalSpacing);
+  m_reach = {parts.reachAbove, parts.reachBelow, parts.reachBeside};
+  if (m_fit != nullptr) m_fit->SetReach(m_reach.above, m_reach.below, m_reach.beside);
   m_changeAnimation = parts.changeAnimation;
   m_selectAnimation = parts.selectAnimation;
   m_selection->SetChangeAnimation(parts.changeAnimation);
@@ -324,6 +343,12 @@ void GameScene::BuildInterfaceAndFlow(AudioEffectsController* effects, Backgroun
 
   BuildBackgroundsCollection();
   m_flow->SetBackgroundsCollectionController(m_backgrounds);
+
+  // The level title takes the theme's title colours.
+  auto* titleColors = m_themeController->Object().AddComponent<TitleColorController>();
+  titleColors->SetThemeController(m_themeController);
+  titleColors->Texts().emplace_back(m_interface.levelNumber->Object().GetComponent<Text>());
+
 
   SceneObject& rewards = m_scene.CreateObject("Rewards");
   m_rewards = rewards.AddComponent<RewardedAdsController>();
@@ -439,6 +464,10 @@ SceneObject* GameScene::ResolveTarget(const std::string& target) {
 }
 
 std::optional<std::string> GameScene::DumpLevel() { return WriteLevelJson(m_modelController->Level()); }
+
+std::optional<nlohmann::json> GameScene::DumpLayout(int width, int height) {
+  return vials::DumpLayout(m_scene, *m_levelView, m_fit, width, height);
+}
 
 std::optional<nlohmann::json> GameScene::DumpHint() {
   // Thousandths of a world unit are plenty to tell left from right, and read cleanly.

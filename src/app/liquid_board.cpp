@@ -179,6 +179,7 @@ Template<TubeViewBase> LiquidTubeTemplate(const SpriteLibrary& sprites, LiquidTu
     height->SetAdditionalHeight(T::ADDITIONAL_HEIGHT);
     height->SetSpriteSizeScale(1.0F);
     height->SetMask(&maskObject.GetNode());
+    height->SetTapReachAbove(T::LIFT);
 
     view->SetRoot(&root);
     view->SetButton(button);
@@ -261,6 +262,9 @@ BoardVariant BuildLiquidBoard(const BoardContext& context) {
           .segmentHeight = T::SEGMENT_HEIGHT,
           .itemWidth = T::ITEM_WIDTH,
           .verticalSpacing = T::VERTICAL_SPACING,
+          .reachAbove = T::REACH_ABOVE,
+          .reachBelow = T::REACH_BELOW,
+          .reachBeside = T::REACH_BESIDE,
           .selectAnimation = selectAnimation,
           .changeAnimation = pour};
 }

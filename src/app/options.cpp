@@ -68,6 +68,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else if (arg == "--bench-frames") {
       options.benchFrames = ParseInt(value(arg), "--bench-frames");
       if (*options.benchFrames < 1) throw UsageError("--bench-frames must be 1 or more");
+    } else if (arg == "--locale") {
+      options.locale = value(arg);
     } else if (arg == "--demo") {
       options.demo = true;
     } else if (arg == "--promo") {

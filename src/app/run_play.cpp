@@ -10,6 +10,7 @@
 #include "app/demo_scene.h"
 #include "app/analytics_setup.h"
 #include "app/developer_tools.h"
+#include "app/locale_setup.h"
 #include "app/options.h"
 #include "app/preferences_setup.h"
 #include "core/level_model.h"
@@ -18,7 +19,6 @@
 #include "generation/model_controller.h"
 #include "platform/desktop/desktop_session.h"
 #include "platform/input/input_system.h"
-#include "platform/services/localization.h"
 #include "platform/base/log.h"
 #include "platform/scene/node.h"
 #include "platform/services/preferences.h"
@@ -107,6 +107,10 @@ std::filesystem::path PromoFolder(const Options& options) {
 int RunPlay(const Options& options) {
   if (!options.positional.empty()) throw UsageError("play takes no arguments (see vials --help)");
 
+  // The language first: a wrong --locale is told before any window opens.
+  Resources::SetRoot(AssetsDir(options));
+  InstallLocale(options, /*followSystem=*/true);
+
   WindowSettings settings;
   settings.width = options.width;
   settings.height = options.height;
@@ -124,7 +128,6 @@ int RunPlay(const Options& options) {
   } else {
     Random::SeedFromClock();
   }
-  Resources::SetRoot(AssetsDir(options));
   PreferencesClose closePreferences;
   if (options.benchFrames && !options.prefs) {
     // A benchmark plays on a store of its own: it never moves a player's progress.
@@ -133,9 +136,6 @@ int RunPlay(const Options& options) {
   } else {
     InstallPreferences(options, /*useDefaultFile=*/true);
   }
-  Localization::Current().LoadDirectory(Resources::Root() / "locales");
-  Localization::Current().SelectFromSystem();
-
   // Made after the session, so they go before it: the scene's sources leave the sound device
   // first, and the input system outlives no scene it is installed on.
   std::unique_ptr<GameHost> host = MakeGameHost(options, WindowVariant(options));

@@ -99,7 +99,7 @@ TEST_F(DesktopSessionTest, PointerEventsReachTheSinkInFramePixelsAndResizesRefit
   input.release = [&](Vector2 at) { calls.push_back("release " + std::to_string(int(at.x)) + "," + std::to_string(int(at.y))); };
   input.resize = [&](int width, int height) { calls.push_back("resize " + std::to_string(width) + "x" + std::to_string(height)); };
   session.SetInput(std::move(input));
-  EXPECT_EQ(session.Window().Picture().x, 130);
+  EXPECT_EQ(session.Window().Picture().x, 0);  // no bars: the picture takes the window's shape
 
   session.SetFrameHook([&](std::int64_t frame) {
     if (frame == 1) {
@@ -118,7 +118,7 @@ TEST_F(DesktopSessionTest, PointerEventsReachTheSinkInFramePixelsAndResizesRefit
   });
   session.Run(m_scene);
 
-  EXPECT_EQ(calls, (std::vector<std::string>{"resize 540x960", "press 270,480", "release 270,480", "resize 270x480"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"resize 800x960", "press 400,480", "release 400,480", "resize 270x480"}));
   const CairoSurface image = ReadPngFile((m_dir / "vials-1.png").string());
   EXPECT_EQ(cairo_image_surface_get_width(image.Get()), 270);
   EXPECT_EQ(cairo_image_surface_get_height(image.Get()), 480);

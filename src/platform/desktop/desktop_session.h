@@ -33,10 +33,11 @@ struct BenchReport {
   double frameMs = 0.0;   // update + draw + upload, the median of the sums
   double updateMs = 0.0;  // Scene::Step without the drawing, with the audio and haptics clocks
   double drawMs = 0.0;    // the SceneDrawer painting the frame
-  double uploadMs = 0.0;  // texture upload, copy and present (presents do not wait for vsync here)
+  double uploadMs = 0.0;  // upload (texture path) and present (presents do not wait for vsync here)
   double peakRssMb = 0.0;
   double firstFrameMs = 0.0;  // from the program's start to the first present
-  std::string renderer;
+  std::string renderer;         // "window-surface", or the texture path's SDL renderer
+  double paintedFraction = 0.0;  // the median share of the picture painted per frame
   int pictureWidth = 0;
   int pictureHeight = 0;
 
@@ -59,7 +60,8 @@ class DesktopSession {
 
   // Runs frames until Escape or the close button.
   void Run(Scene& scene);
-  // Runs `frames` frames as fast as they go (no pacing, no vsync) and measures them.
+  // Runs `frames` frames as fast as they go (no pacing, no vsync), each one display period of
+  // game time, and measures them.
   BenchReport RunBench(Scene& scene, int frames);
 
   DesktopWindow& Window() { return *m_window; }

@@ -27,6 +27,7 @@ struct Options {
   int width = 0, height = 0;            // --size WxH
   int count = 1;                        // --count K (generate)
   std::optional<int> benchFrames;       // --bench-frames N (play)
+  std::optional<double> benchIdle;      // --bench-idle S (play): seconds on level 1 untouched
   bool demo = false;                    // --demo: the engine's demo scene instead of the game
 };
 

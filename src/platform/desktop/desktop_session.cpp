@@ -45,6 +45,13 @@ double Median(std::vector<double> values) {
   return (*middle + *std::max_element(values.begin(), middle)) / 2.0;
 }
 
+double CpuSeconds() {
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0.0;
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 double PeakRssMb() {
   rusage usage{};
   if (getrusage(RUSAGE_SELF, &usage) != 0) return 0.0;
@@ -76,6 +83,16 @@ bool SoundOutputPossible() {
 #endif
 }
 
+bool IsInput(Uint32 type) {
+  switch (type) {
+    case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION:
+    case SDL_KEYDOWN: case SDL_KEYUP: case SDL_TEXTINPUT:
+      return true;
+    default: return false;
+  }
+}
+
 double Round(double value, int places) {
   const double scale = std::pow(10.0, places);
   return std::round(value * scale) / scale;
@@ -98,6 +115,16 @@ std::string BenchReport::Json() const {
   return line.dump();
 }
 
+std::string IdleReport::Json() const {
+  nlohmann::ordered_json line;
+  line["idle_seconds"] = Round(seconds, 2);
+  line["cpu_per_second"] = Round(cpuPerSecond, 4);
+  line["frames"] = frames;
+  line["presented_frames"] = presentedFrames;
+  line["renderer"] = renderer;
+  return line.dump();
+}
+
 struct DesktopSession::Samples {
   std::vector<double> update, draw, upload, frame, painted;
 };
@@ -115,6 +142,7 @@ struct DesktopSession::Loop {
   std::optional<double> firstPresent;
   int refreshRate = 60;
   int screenshots = 0;
+  int stillFrames = 0;  // frames in a row that changed nothing on screen
   int fittedWidth = 0;  // the picture size the input was last told
   int fittedHeight = 0;
 };
@@ -187,9 +215,30 @@ BenchReport DesktopSession::RunBench(Scene& scene, int frames) {
   return report;
 }
 
+IdleReport DesktopSession::RunIdle(Scene& scene, double seconds) {
+  IdleReport report;
+  report.renderer = m_window->RendererName();
+  if (!Frame(scene, false, nullptr)) return report;  // the first frame paints everything
+  const double start = Now();
+  const double cpuStart = CpuSeconds();
+  while (Now() - start < seconds) {
+    if (!Frame(scene, false, nullptr)) break;
+    ++report.frames;
+    report.presentedFrames += m_loop->changed.empty() ? 0 : 1;
+  }
+  report.seconds = Now() - start;
+  report.cpuPerSecond = report.seconds > 0.0 ? (CpuSeconds() - cpuStart) / report.seconds : 0.0;
+  return report;
+}
+
 bool DesktopSession::Frame(Scene& scene, bool bench, Samples* samples) {
   Loop& loop = *m_loop;
   FrameClock& clock = scene.Clock();
+  if (!bench) {
+    // Nothing has changed for a while: wait for input or the scene's next timer, not the display.
+    const double idle = FramePacer::IdleWait(loop.stillFrames, scene.NextTimer());
+    if (idle > 0.0) SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(idle * 1000.0))));
+  }
   clock.SetScreenRefreshRate(loop.refreshRate);
   const double rate = FramePacer::FrameRate(loop.refreshRate, clock.TargetFrameRate());
   const double begin = Now();
@@ -201,6 +250,7 @@ bool DesktopSession::Frame(Scene& scene, bool bench, Samples* samples) {
   bool screenshot = false, resized = false;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
+    if (IsInput(event.type)) loop.stillFrames = 0;  // what it sets off may take a frame to show
     switch (loop.router.Route(event)) {
       case DesktopEventRouter::Action::Quit: return false;
       case DesktopEventRouter::Action::Screenshot: screenshot = true; break;
@@ -257,6 +307,7 @@ bool DesktopSession::Frame(Scene& scene, bool bench, Samples* samples) {
   long long painted = 0;
   for (const PixelRect& rect : loop.changed) painted += rect.Area();
   loop.paintedShare = static_cast<double>(painted) / (static_cast<double>(frame.Width()) * frame.Height());
+  loop.stillFrames = loop.changed.empty() ? loop.stillFrames + 1 : 0;
   m_window->Upload(loop.changed);
   const double uploaded = Now();
 

@@ -3,10 +3,11 @@
 // (SDL2_mixer; silent with one log line where there is none) and the controller haptics, runs a
 // scene's frames until the player quits, and puts every device back when it goes.
 //
-// One frame: measure the frame time (clamped to FrameClock::MAX_FRAME_TIME), read SDL's events
-// into the DesktopInput sink, advance the audio and haptics clocks, Scene::Step (whose drawer
-// hook paints the frame with the SceneDrawer), upload the frame, wait for the frame's turn and
-// present it. F12 writes the last presented frame as a PNG into $VIALS_SCREENSHOT_DIR when it
+// One frame: when frames have changed nothing for a while, wait for input or the scene's next
+// timer (see FramePacer); measure the frame time (clamped to FrameClock::MAX_FRAME_TIME), read
+// SDL's events into the DesktopInput sink, advance the audio and haptics clocks, Scene::Step
+// (whose drawer hook paints what changed with the SceneDrawer), upload it, wait for the frame's
+// turn and present the changed rectangles (a frame that changed nothing presents nothing). F12 writes the last presented frame as a PNG into $VIALS_SCREENSHOT_DIR when it
 // is set. Escape or the window's close button ends the run.
 //
 //   DesktopSession session(WindowSettings{});     // throws NoDisplayError
@@ -45,6 +46,18 @@ struct BenchReport {
   std::string Json() const;
 };
 
+// What `--bench-idle` prints: the process's CPU time per second of wall time over a stretch of
+// frames with no input, and how many frames ran and were presented meanwhile.
+struct IdleReport {
+  double seconds = 0.0;
+  double cpuPerSecond = 0.0;  // 1.0: one core busy all the time
+  int frames = 0;
+  int presentedFrames = 0;
+  std::string renderer;
+
+  std::string Json() const;
+};
+
 class DesktopSession {
  public:
   explicit DesktopSession(const WindowSettings& settings);
@@ -63,6 +76,10 @@ class DesktopSession {
   // Runs `frames` frames as fast as they go (no pacing, no vsync), each one display period of
   // game time, and measures them.
   BenchReport RunBench(Scene& scene, int frames);
+
+  // Runs frames as in play, untouched, for `seconds` after the first one, and measures the CPU
+  // time they take.
+  IdleReport RunIdle(Scene& scene, double seconds);
 
   DesktopWindow& Window() { return *m_window; }
 

@@ -1,6 +1,7 @@
 #include "platform/render/painter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <numeric>
@@ -69,10 +70,8 @@ int PixelSize(double pixels) {
 // past the exact edge, and a picture snapped to the grid moves by up to half of one.
 constexpr double BOUNDS_SLACK = 2.0;
 
-// The whole pixels the rectangle (x, y, w, h) of a local space may touch, grown by `slack`.
-// Coordinates beyond any frame are clamped, so a wild transform gives a large rectangle, not
-// an overflow.
-PixelRect QuadBounds(const Affine& t, double x, double y, double w, double h, double slack) {
+// The frame-space box around the rectangle (x, y, w, h) of a local space: left, top, right, bottom.
+std::array<double, 4> Extent(const Affine& t, double x, double y, double w, double h) {
   const Point2 corners[] = {t.Apply({x, y}), t.Apply({x + w, y}), t.Apply({x, y + h}), t.Apply({x + w, y + h})};
   double left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
   for (const Point2& c : corners) {
@@ -81,6 +80,14 @@ PixelRect QuadBounds(const Affine& t, double x, double y, double w, double h, do
     top = std::min(top, c.y);
     bottom = std::max(bottom, c.y);
   }
+  return {left, top, right, bottom};
+}
+
+// The whole pixels the rectangle (x, y, w, h) of a local space may touch, grown by `slack`.
+// Coordinates beyond any frame are clamped, so a wild transform gives a large rectangle, not
+// an overflow.
+PixelRect QuadBounds(const Affine& t, double x, double y, double w, double h, double slack) {
+  const auto [left, top, right, bottom] = Extent(t, x, y, w, h);
   static constexpr double FAR = 1 << 24;
   if (std::isnan(left + right + top + bottom)) {
     return {static_cast<int>(-FAR), static_cast<int>(-FAR), static_cast<int>(FAR), static_cast<int>(FAR)};
@@ -197,15 +204,7 @@ std::span<const PixelRect> Painter::PaintChanges(cairo_surface_t* target, std::s
 }
 
 bool Painter::OnFrame(const Affine& transform, double x, double y, double w, double h) const {
-  const Point2 corners[] = {transform.Apply({x, y}), transform.Apply({x + w, y}), transform.Apply({x, y + h}),
-                            transform.Apply({x + w, y + h})};
-  double left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
-  for (const Point2& c : corners) {
-    left = std::min(left, c.x);
-    right = std::max(right, c.x);
-    top = std::min(top, c.y);
-    bottom = std::max(bottom, c.y);
-  }
+  const auto [left, top, right, bottom] = Extent(transform, x, y, w, h);
   // A pixel of slack for anti-aliased edges.
   return right > -1.0 && bottom > -1.0 && left < m_frameWidth + 1.0 && top < m_frameHeight + 1.0;
 }

@@ -12,6 +12,8 @@ const char* const HELP = R"(usage:
         [--locale en|de|fr|es|it] the game in a window (default: the system's language)
         [--bench-frames N]        run N frames of level 111 with moves in flight, print the
                                   frame-time medians, peak memory and start-up time, exit
+        [--bench-idle S]          S seconds on level 1 untouched; print the CPU time the
+                                  game used per second, exit
   vials script FILE|- [--variant ...] [--prefs PATH] [--seed N] [--fps N] [--size WxH]
         [--locale CODE]           headless play from a script; one JSON trace line per event
                                   (default: English)

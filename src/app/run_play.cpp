@@ -37,6 +37,8 @@ namespace {
 constexpr int BENCH_LEVEL = 111;
 // A benchmark starts a move this often, so one is nearly always in flight.
 constexpr int BENCH_FRAMES_PER_MOVE = 30;
+// The level the idle measurement sits on: the first, where only the tutorial's hand moves.
+constexpr int IDLE_LEVEL = 1;
 
 // The window's input, into the pointer dispatcher. On the desktop the pointer is a mouse: it
 // stays over what it hovers after a release.
@@ -129,10 +131,11 @@ int RunPlay(const Options& options) {
     Random::SeedFromClock();
   }
   PreferencesClose closePreferences;
-  if (options.benchFrames && !options.prefs) {
+  const bool bench = options.benchFrames || options.benchIdle;
+  if (bench && !options.prefs) {
     // A benchmark plays on a store of its own: it never moves a player's progress.
     InstallPreferences(options, /*useDefaultFile=*/false);
-    AppSettings::SetLevelNumber(BENCH_LEVEL);
+    AppSettings::SetLevelNumber(options.benchIdle ? IDLE_LEVEL : BENCH_LEVEL);
   } else {
     InstallPreferences(options, /*useDefaultFile=*/true);
   }
@@ -140,7 +143,7 @@ int RunPlay(const Options& options) {
   // first, and the input system outlives no scene it is installed on.
   std::unique_ptr<GameHost> host = MakeGameHost(options, WindowVariant(options));
   // The player's analytics files; a benchmark run leaves no record.
-  if (!options.demo) AddAnalyticsSetup(host->GetScene(), /*writeFiles=*/!options.benchFrames);
+  if (!options.demo) AddAnalyticsSetup(host->GetScene(), /*writeFiles=*/!bench);
   const Letterbox& picture = session->Window().Picture();
   InputSystem input(picture.width, picture.height);
   input.SetKind(PointerKind::Mouse);
@@ -157,6 +160,8 @@ int RunPlay(const Options& options) {
     if (auto* balls = dynamic_cast<GameScene*>(host.get())) session->SetFrameHook(BenchMoves(*balls, input));
     const BenchReport report = session->RunBench(host->GetScene(), *options.benchFrames);
     std::cout << report.Json() << std::endl;
+  } else if (options.benchIdle) {
+    std::cout << session->RunIdle(host->GetScene(), *options.benchIdle).Json() << std::endl;
   } else {
     session->Run(host->GetScene());
   }

@@ -96,9 +96,12 @@ struct LiquidTuning {
   static constexpr float REACH_ABOVE = LIFT + 2.6F;
   static constexpr float REACH_BELOW = 0.1F;
   static constexpr float REACH_BESIDE = 1.0F;
-  static constexpr float LIFT_SPEED = 7.0F;          // units a second
-  static constexpr float POUR_SPEED = 5.0F;          // flight, and the stream's pace (1.1 / speed seconds)
-  static constexpr float POUR_ROTATION_SPEED = 300.0F;  // degrees a second
+  static constexpr float LIFT_SPEED = 8.0F;          // units a second
+  // A pour to a neighbour (fly, tilt, stream, tilt back, fly home, lower) in about 1.5 s, of
+  // which the stream takes 1.1 / STREAM_SPEED: unhurried enough to read as pouring.
+  static constexpr float POUR_SPEED = 11.0F;            // the proxy's flights, units a second
+  static constexpr float STREAM_SPEED = 2.6F;
+  static constexpr float POUR_ROTATION_SPEED = 520.0F;  // degrees a second
   static constexpr float STREAM_WIDTH = 0.13F;
 };
 

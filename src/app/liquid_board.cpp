@@ -248,6 +248,7 @@ BoardVariant BuildLiquidBoard(const BoardContext& context) {
   pour->SetLayoutView(context.layout);
   pour->SetSelectAnimation(selectAnimation);
   pour->SetSpeed(T::POUR_SPEED);
+  pour->SetStreamSpeed(T::STREAM_SPEED);
   pour->SetSpeedRotation(T::POUR_ROTATION_SPEED);
   const Template<PourProxies> proxies = ProxiesTemplate(context.sprites);
   // The editor's pair; the pool clones more when pours overlap.

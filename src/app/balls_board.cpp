@@ -95,15 +95,7 @@ BoardVariant BuildBallsBoard(const BoardContext& context) {
   changeAnimation->SetHorizontalSpeed(T::FLIGHT_SPEED);
   changeAnimation->SetVerticalSpeed(T::FLIGHT_SPEED);
   changeAnimation->SetDropEasing(MoveEasing::EaseIn);
-  return {.tubeTemplate = TubeTemplate(context.sprites),
-          .segmentHeight = T::SEGMENT_HEIGHT,
-          .itemWidth = T::ITEM_WIDTH,
-          .verticalSpacing = T::VERTICAL_SPACING,
-          .reachAbove = T::REACH_ABOVE,
-          .reachBelow = T::REACH_BELOW,
-          .reachBeside = T::REACH_BESIDE,
-          .selectAnimation = selectAnimation,
-          .changeAnimation = changeAnimation};
+  return MakeBoardVariant<T>(TubeTemplate(context.sprites), selectAnimation, changeAnimation);
 }
 
 }  // namespace vials

@@ -4,6 +4,7 @@
 // shared scene (game_scene.h) builds everything else once and asks a variant for these parts;
 // switching the game replaces them in place.
 
+#include <utility>
 #include <vector>
 
 #include "generation/model_controller.h"
@@ -40,6 +41,21 @@ struct BoardVariant {
   TubeSelectAnimation* selectAnimation = nullptr;
   TubeChangeAnimation* changeAnimation = nullptr;
 };
+
+// A variant's parts with its board's measures, read off its tuning values.
+template <typename Tuning>
+BoardVariant MakeBoardVariant(Template<TubeViewBase> tubeTemplate, TubeSelectAnimation* select,
+                              TubeChangeAnimation* change) {
+  return {.tubeTemplate = std::move(tubeTemplate),
+          .segmentHeight = Tuning::SEGMENT_HEIGHT,
+          .itemWidth = Tuning::ITEM_WIDTH,
+          .verticalSpacing = Tuning::VERTICAL_SPACING,
+          .reachAbove = Tuning::REACH_ABOVE,
+          .reachBelow = Tuning::REACH_BELOW,
+          .reachBeside = Tuning::REACH_BESIDE,
+          .selectAnimation = select,
+          .changeAnimation = change};
+}
 
 // The ball flight and the lift of the top ball.
 BoardVariant BuildBallsBoard(const BoardContext& context);

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/art/art.h"
+#include "app/target_index.h"
 #include "app/layout_dump.h"
 #include "app/screen_fit.h"
 #include "audio/audio_effects_controller.h"
@@ -67,15 +68,6 @@ using T = BallsTuning;
 // Two tubes stand as in a row of four: close enough together that the tutorial's hands and
 // captions have room beside them on a phone.
 const std::vector<int> ITEM_ROW_COUNTS = {1, 1, 4, 3, 4, 5, 3, 4, 4, 5, 5, 6, 6, 7, 7};
-
-// A whole number from 0 written alone ("tube:3", "backgrounds.item:0").
-std::optional<std::size_t> ParseIndex(std::string_view text) {
-  std::size_t index = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, error] = std::from_chars(text.data(), end, index);
-  if (text.empty() || error != std::errc() || ptr != end) return std::nullopt;
-  return index;
-}
 
 // An installed game keeps the manifest with its assets; a build reads the one it wrote.
 BuildManifestResource FindBuildManifest() {
@@ -435,7 +427,7 @@ SceneObject* GameScene::ResolveAlias(const std::string& target) const {
     if (target == "backgrounds.close") return objectOf(menu->CloseButton());
     const std::string_view prefix = "backgrounds.item:";
     if (!target.starts_with(prefix)) return nullptr;
-    const std::optional<std::size_t> index = ParseIndex(std::string_view(target).substr(prefix.size()));
+    const std::optional<std::size_t> index = ParseTargetIndex(std::string_view(target).substr(prefix.size()));
     if (!index || *index >= menu->Items().size()) return nullptr;
     const BackgroundItemView* item = menu->Items()[*index].Get();
     return item != nullptr ? objectOf(item->Button()) : nullptr;
@@ -452,7 +444,7 @@ SceneObject* GameScene::ResolveAlias(const std::string& target) const {
 
 SceneObject* GameScene::ResolveTarget(const std::string& target) {
   if (target.starts_with("tube:")) {
-    const std::optional<std::size_t> index = ParseIndex(std::string_view(target).substr(5));
+    const std::optional<std::size_t> index = ParseTargetIndex(std::string_view(target).substr(5));
     const auto& views = m_levelView->Tubes();
     if (!index || *index >= views.size()) return nullptr;
     TubeViewBase* view = views[*index].Get();

@@ -259,15 +259,7 @@ BoardVariant BuildLiquidBoard(const BoardContext& context) {
   pour->SetLineRenderer(first->lineRenderer);
   pour->SetProxiesTemplate(proxies);
 
-  return {.tubeTemplate = LiquidTubeTemplate(context.sprites, {}),
-          .segmentHeight = T::SEGMENT_HEIGHT,
-          .itemWidth = T::ITEM_WIDTH,
-          .verticalSpacing = T::VERTICAL_SPACING,
-          .reachAbove = T::REACH_ABOVE,
-          .reachBelow = T::REACH_BELOW,
-          .reachBeside = T::REACH_BESIDE,
-          .selectAnimation = selectAnimation,
-          .changeAnimation = pour};
+  return MakeBoardVariant<T>(LiquidTubeTemplate(context.sprites, {}), selectAnimation, pour);
 }
 
 }  // namespace vials

@@ -116,6 +116,9 @@ void UiController::StartLevel(bool isRestart) {
     CancelInvoke(LEVEL_COMPLETED_CALL);
     EnableButtons();
   }
+  // So do congratulations already shown (a level chosen over them): their Next would go on from
+  // the level that is going, past the one just started.
+  if (_congratulations.Get() != nullptr) CloseCongratulations();
   const int levelNumber = AppSettings::LevelNumber();
   if (vials::LevelController* levels = _levelController.Get()) {
     if (isRestart) {
@@ -188,6 +191,11 @@ void UiController::OnNextLevelPressed() {
   ResetAddButton();
   UpdateLevelNumber();
   OnButtonPressed();
+  HideShadow();
+}
+
+void UiController::CloseCongratulations() {
+  if (vials::LevelNumberView* number = m_levelNumberView.Get()) number->Object().SetActive(true);
   HideShadow();
   if (CongratulationsController* open = _congratulations.Get()) open->Object().Destroy();
   _congratulations = nullptr;

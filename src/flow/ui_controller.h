@@ -190,6 +190,8 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
   // congratulations take the dialog layer, and every other dialog goes without bringing another
   // back, or its close would hide the shadow and the congratulations with it.
   void CloseOtherDialogs();
+  // The congratulations, their shadow and crackers go; the level number shows again.
+  void CloseCongratulations();
   void ShowShadow();
   void HideShadow();
   void StopFadeRoutine();

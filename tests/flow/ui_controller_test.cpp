@@ -216,6 +216,7 @@ TEST(GameFlow, ALevelStartedDuringTheCongratulationsDelayCancelsThem) {
     const char* name;
     void (*start)(FlowGame&);
     int level;
+    float afterWin = 0.2F;  // seconds from the win to the new start
   } cases[] = {
       {"progress reset",
        [](FlowGame& game) {
@@ -230,6 +231,13 @@ TEST(GameFlow, ALevelStartedDuringTheCongratulationsDelayCancelsThem) {
          EventBus<SelectLevelEvent>::Raise(select);
        },
        7},
+      // the congratulations already shown: their Next must not go on past the chosen level
+      {"a level chosen over the congratulations",
+       [](FlowGame& game) {
+         SelectLevelEvent select(9);
+         EventBus<SelectLevelEvent>::Raise(select);
+       },
+       9, 2.5F},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -238,7 +246,7 @@ TEST(GameFlow, ALevelStartedDuringTheCongratulationsDelayCancelsThem) {
     game.Click("menu");
     game.Wait(0.3);
     game.Win();
-    game.Wait(0.2);
+    game.Wait(c.afterWin);
     c.start(game);
     game.Wait(2.0);
     EXPECT_EQ(game.Flow().Congratulations(), nullptr);

@@ -17,6 +17,7 @@ const char* const HELP = R"(usage:
   vials generate N [--seed S] [--count K]
                                   level JSON of generated level N, one line per level
   vials params N [--seed S]       "L F E D Q" of level N
+  vials atlas DIR                 the pictures of the browser build, painted into DIR
   vials --help                    this text
 every command takes --assets DIR (default: the assets/ folder of the source tree);
 play and script take --demo for the engine's own demo scene, and --promo [--screenshots DIR]
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     if (options.command == "script") return vials::RunScript(options);
     if (options.command == "generate") return vials::RunGenerate(options);
     if (options.command == "params") return vials::RunParams(options);
+    if (options.command == "atlas") return vials::RunAtlas(options);
     throw vials::UsageError("unknown command \"" + options.command + "\" (see vials --help)");
   } catch (const vials::UsageError& error) {
     std::fprintf(stderr, "vials: %s\n", error.what());

@@ -45,5 +45,7 @@ int RunPlay(const Options& options);
 int RunScript(const Options& options);
 int RunGenerate(const Options& options);
 int RunParams(const Options& options);
+// The browser build's atlases of every picture (vials atlas DIR).
+int RunAtlas(const Options& options);
 
 }  // namespace vials

@@ -126,25 +126,9 @@ SpriteRef MakeSoftDisc() {
 Painter::Painter(std::size_t spriteCacheBytes, std::size_t textCacheBytes)
     : m_sprites(spriteCacheBytes), m_text(textCacheBytes), m_softDisc(MakeSoftDisc()) {}
 
-namespace {
-
-// Stable by construction: ties fall back to the submission index. std::sort rather than
-// std::stable_sort, so a frame allocates no temporary buffer.
-void SortIndices(std::span<const DrawCommand> commands, std::vector<std::size_t>& order) {
-  order.resize(commands.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    if (DrawnBefore(commands[a].key, commands[b].key)) return true;
-    if (DrawnBefore(commands[b].key, commands[a].key)) return false;
-    return a < b;
-  });
-}
-
-}  // namespace
-
 std::vector<std::size_t> Painter::DrawOrder(std::span<const DrawCommand> commands) {
   std::vector<std::size_t> order;
-  SortIndices(commands, order);
+  SortDrawOrder(commands, order);
   return order;
 }
 
@@ -175,7 +159,7 @@ void Painter::Paint(cairo_surface_t* target, std::span<const DrawCommand> comman
   cairo_paint(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 
-  SortIndices(commands, m_order);
+  SortDrawOrder(commands, m_order);
 
   // Neighbouring commands under one mask (the layers of one tube) share one clip.
   std::optional<ClipRect> active;
@@ -341,17 +325,6 @@ void Painter::Draw(cairo_t* cr, const TextDraw& draw) {
                    Affine::Translation(block.x, block.y);
   SetPictureSource(cr, m, block.surface.Get(), block.surface.Width(), block.surface.Height());
   PaintWithAlpha(cr, draw.style.color.a);
-}
-
-namespace {
-float SortZ(float z) { return std::isnan(z) ? 0.0F : z; }
-}  // namespace
-
-bool DrawnBefore(const SortKey& a, const SortKey& b) {
-  if (a.layer != b.layer) return a.layer < b.layer;
-  if (SortZ(a.z) != SortZ(b.z)) return SortZ(a.z) > SortZ(b.z);
-  if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-  return a.hierarchyOrder < b.hierarchyOrder;
 }
 
 }  // namespace vials

@@ -151,7 +151,7 @@ var VialsPage = (function () {
       ctx.translate(x, y + h);
       ctx.scale(1, -1);
       if (needsTint) {
-        ctx.drawImage(tint(image, id + ':' + image.x + ':' + image.y + ':' + image.page + ':' + hex(r, g, b), image, r, g, b), 0, 0, w, h);
+        ctx.drawImage(tint(image, id + ':' + image.x + ':' + image.y + ':' + image.page + ':' + hex(r, g, b), r, g, b), 0, 0, w, h);
       } else {
         ctx.drawImage(pages[image.page], image.x, image.y, image.w, image.h, 0, 0, w, h);
       }

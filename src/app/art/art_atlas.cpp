@@ -39,7 +39,8 @@ nlohmann::json ReadJson(const std::filesystem::path& path) {
 
 std::vector<Color> PaletteColors(const std::filesystem::path& assets) {
   std::vector<Color> colors;
-  for (const auto& entry : ReadJson(assets / "palette.json").at("colors")) {
+  const nlohmann::json palette = ReadJson(assets / "palette.json");
+  for (const auto& entry : palette.at("colors")) {
     const std::string hex = entry.at("hex").get<std::string>();
     const auto rgb = static_cast<std::uint32_t>(std::stoul(hex.substr(1), nullptr, 16));
     colors.push_back({((rgb >> 16) & 0xFF) / 255.0F, ((rgb >> 8) & 0xFF) / 255.0F, (rgb & 0xFF) / 255.0F, 1.0F});

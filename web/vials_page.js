@@ -369,12 +369,14 @@ var VialsPage = (function () {
   });
   window.vials = {
     ready: ready,
-    script: function (scriptLines) {
+    // Runs `vials script` commands on the game shown; returns the trace lines. With a seed the
+    // random source starts again from it, as with `vials script --seed N`.
+    script: function (scriptLines, seed) {
       var text = Array.isArray(scriptLines) ? scriptLines.join('\n') : String(scriptLines);
       var size = Module.lengthBytesUTF8(text) + 1;
       var input = Module._malloc(size);
       Module.stringToUTF8(text, input, size);
-      var out = Module._vials_script(input);
+      var out = Module._vials_script(input, seed === undefined ? -1 : seed);
       Module._free(input);
       var trace = Module.UTF8ToString(out);
       Module._free(out);

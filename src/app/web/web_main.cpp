@@ -2,6 +2,7 @@
 // in through the exported functions below: pointer events, resizes, and the test hook that
 // runs a script on the game shown (window.vials.script in vials_page.js).
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -63,11 +64,13 @@ void vials_resize(int width, int height) {
 }
 
 // Runs script lines on the game shown, at 60 frames a second of game time, and returns the
-// trace as JSON lines (the caller frees it). The page's own frames wait meanwhile.
-char* vials_script(const char* text) {
+// trace as JSON lines (the caller frees it). The page's own frames wait meanwhile. A seed of 0
+// or more reseeds the random source first, as `vials script --seed N` does.
+char* vials_script(const char* text, double seed) {
   if (g_game == nullptr) return Copy("");
   std::ostringstream out;
   try {
+    if (seed >= 0) vials::Random::Seed(static_cast<std::uint64_t>(seed));
     vials::Scene& scene = g_game->host->GetScene();
     vials::FrameRunner frames(scene);
     vials::ScriptRunner runner(*g_game->host, frames, out, g_game->session->Width(), g_game->session->Height());

@@ -23,12 +23,13 @@ namespace {
 constexpr int PAGE_SIZE = 2048;
 constexpr int PADDING = 2;  // between pictures, so a scaled blit never reaches its neighbour
 
-// Larger pictures take fewer scales: a background is never shown above its natural size.
+// The scales a picture is shown at in a 1080 × 1920 picture and one half as large; the page
+// scales the nearest. Full-screen pictures come only at their own size: they are most of the
+// page's weight.
 std::vector<double> ScalesFor(const Sprite& sprite) {
   const double side = std::max(sprite.NaturalWidth(), sprite.NaturalHeight());
-  if (side > 1200) return {0.5, 1.0};
-  if (side > 400) return {0.25, 0.5, 1.0};
-  return {0.25, 0.5, 1.0, 2.0};
+  if (side > 1200) return {1.0};
+  return {0.5, 1.0};
 }
 
 nlohmann::json ReadJson(const std::filesystem::path& path) {

@@ -60,17 +60,6 @@ std::vector<nlohmann::json> Agreed(const std::vector<nlohmann::json>& lines) {
   return kept;
 }
 
-std::string WinningClicks(const nlohmann::json& level) {
-  const auto solution = Solve(ReadSolverLevel(level));
-  EXPECT_TRUE(solution) << level;
-  std::string script;
-  if (!solution) return script;
-  for (auto [from, to] : *solution) {
-    script += "click tube:" + std::to_string(from) + "\nclick tube:" + std::to_string(to) + "\nwait 1.5\n";
-  }
-  return script + "wait 1.2\nclick next\nwait 0.5\n";
-}
-
 // The mean difference of the two pictures' channels, 0..255, and how many pixels differ by
 // more than a quarter of the range in some channel.
 struct Difference {
@@ -151,6 +140,19 @@ TEST(Browser, PlaysLevelsOneToThreeLikeTheDesktopAndKeepsTheProgressOverAReload)
   const auto reload = ReadLines(fs::path(dir) / "reload.jsonl");
   ASSERT_FALSE(reload.empty());
   EXPECT_EQ(reload.front()["values"]["LevelNumber"], 4) << reload.front();
+
+  // A damaged stored level reads as missing, is reported, and stays as it was.
+  nlohmann::json damaged, console;
+  std::ifstream(fs::path(dir) / "damaged.json") >> damaged;
+  std::ifstream(fs::path(dir) / "page.json") >> console;
+  const auto values = nlohmann::json::parse(damaged["dump"][0].get<std::string>())["values"];
+  EXPECT_FALSE(values.contains("LevelNumber")) << values;
+  EXPECT_EQ(damaged["stored"], "i:4x");
+  bool reported = false;
+  for (const auto& line : console["console"]) {
+    reported = reported || line.get<std::string>().find("\"LevelNumber\" in the browser's storage is damaged") != std::string::npos;
+  }
+  EXPECT_TRUE(reported) << console["console"];
 
   // The picture of level 4 as the desktop paints it, within a small tolerance: the browser
   // draws the same pictures from atlases and its own text.

@@ -3,7 +3,8 @@
 // window.vials.script, takes a screenshot, reloads the page and dumps what it kept. The C++ test
 // tests/e2e/browser_test.cpp compares the results with the desktop's.
 //   node --experimental-websocket tests/web/e2e.mjs SITE SCRIPT SEED OUT
-// writes OUT/trace.jsonl, OUT/web.png, OUT/reload.jsonl and OUT/page.json (first frame, console).
+// writes OUT/trace.jsonl, OUT/web.png, OUT/reload.jsonl, OUT/damaged.json (a damaged stored level)
+// and OUT/page.json (first frame, console).
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { Browser, findChromium, serve } from './browser.mjs';
@@ -33,6 +34,15 @@ try {
   await started(page);
   const reload = await page.eval('vials.script(["dump prefs"])');
   writeFileSync(join(out, 'reload.jsonl'), reload.join('\n') + '\n');
+  // A damaged entry: the game plays on with the default and leaves the entry as it was.
+  await page.eval('localStorage.setItem("vials/LevelNumber", "i:4x"); true');
+  await page.reload();
+  await started(page);
+  const damaged = {
+    dump: await page.eval('vials.script(["dump prefs"])'),
+    stored: await page.eval('localStorage.getItem("vials/LevelNumber")'),
+  };
+  writeFileSync(join(out, 'damaged.json'), JSON.stringify(damaged) + '\n');
   writeFileSync(join(out, 'page.json'), JSON.stringify({ firstFrameMs, console: page.console }) + '\n');
 } finally {
   browser.close();

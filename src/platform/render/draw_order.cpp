@@ -1,5 +1,7 @@
 #include "platform/render/draw_command.h"
 
+#include "platform/render/painter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -27,6 +29,12 @@ void SortDrawOrder(std::span<const DrawCommand> commands, std::vector<std::size_
     if (DrawnBefore(commands[b].key, commands[a].key)) return false;
     return a < b;
   });
+}
+
+std::vector<std::size_t> Painter::DrawOrder(std::span<const DrawCommand> commands) {
+  std::vector<std::size_t> order;
+  SortDrawOrder(commands, order);
+  return order;
 }
 
 }  // namespace vials

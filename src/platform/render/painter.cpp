@@ -126,12 +126,6 @@ SpriteRef MakeSoftDisc() {
 Painter::Painter(std::size_t spriteCacheBytes, std::size_t textCacheBytes)
     : m_sprites(spriteCacheBytes), m_text(textCacheBytes), m_softDisc(MakeSoftDisc()) {}
 
-std::vector<std::size_t> Painter::DrawOrder(std::span<const DrawCommand> commands) {
-  std::vector<std::size_t> order;
-  SortDrawOrder(commands, order);
-  return order;
-}
-
 void Painter::Paint(FrameSurface& frame, std::span<const DrawCommand> commands, const Color& background) {
   Paint(frame.Surface(), commands, background);
 }

@@ -23,6 +23,7 @@ const char* const HELP = R"(usage:
   vials solve [FILE|-]            for each level JSON line, one line: {"status":"solved",
                                   "moves":[[from,to],...],"states":N,"micros":T}, or
                                   "unsolvable", "unknown" (too big to decide), "error"
+  vials atlas DIR                 the pictures of the browser build, painted into DIR
   vials --help                    this text
 every command takes --assets DIR (default: ../share/vials beside the executable, else the
 assets/ folder of the source tree it was built from);
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     if (options.command == "generate") return vials::RunGenerate(options);
     if (options.command == "params") return vials::RunParams(options);
     if (options.command == "solve") return vials::RunSolve(options);
+    if (options.command == "atlas") return vials::RunAtlas(options);
     throw vials::UsageError("unknown command \"" + options.command + "\" (see vials --help)");
   } catch (const vials::UsageError& error) {
     std::fprintf(stderr, "vials: %s\n", error.what());

@@ -52,5 +52,7 @@ int RunScript(const Options& options);
 int RunGenerate(const Options& options);
 int RunParams(const Options& options);
 int RunSolve(const Options& options);
+// The browser build's atlases of every picture (vials atlas DIR).
+int RunAtlas(const Options& options);
 
 }  // namespace vials

@@ -16,6 +16,7 @@
 #include "platform/input/input_system.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/input_field.h"
+#include "platform/services/localization.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/base/wall_clock.h"
@@ -83,18 +84,7 @@ int RunScript(const Options& options) {
   struct ClockReset {
     ~ClockReset() { WallClock::SetSource({}); }
   } clockReset;
-  runner.SetPointerDriver({
-      .press = [&](const Vector2& pixel) { input.PointerPress(pixel); },
-      .release = [&](const Vector2& pixel) { input.PointerRelease(pixel); },
-      .hitCentre = [&](SceneObject& target) { return HitAreaCentre(scene, target, width, height); },
-      .type =
-          [](SceneObject& target, const std::string& text) {
-            auto* field = target.GetComponent<InputField>();
-            if (field == nullptr) return false;
-            field->SubmitText(text);
-            return true;
-          },
-  });
+  runner.SetPointerDriver(InputPointerDriver(scene, input));
 
   std::vector<ScriptCommand> commands;
   try {

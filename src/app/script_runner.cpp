@@ -4,6 +4,8 @@
 
 #include "app/game_host.h"
 #include "platform/headless/frame_runner.h"
+#include "platform/input/input_system.h"
+#include "platform/ui/input_field.h"
 #include "platform/services/preferences.h"
 #include "platform/render/frame_surface.h"
 #include "platform/render/image_file.h"
@@ -25,6 +27,24 @@ class CommandError : public std::runtime_error {
 };
 
 }  // namespace
+
+PointerDriver InputPointerDriver(Scene& scene, InputSystem& input) {
+  return {
+      .press = [&input](const Vector2& pixel) { input.PointerPress(pixel); },
+      .release = [&input](const Vector2& pixel) { input.PointerRelease(pixel); },
+      .hitCentre =
+          [&scene, &input](SceneObject& target) {
+            return HitAreaCentre(scene, target, input.FrameWidth(), input.FrameHeight());
+          },
+      .type =
+          [](SceneObject& target, const std::string& text) {
+            auto* field = target.GetComponent<InputField>();
+            if (field == nullptr) return false;
+            field->SubmitText(text);
+            return true;
+          },
+  };
+}
 
 ScriptRunner::ScriptRunner(GameHost& host, FrameRunner& frames, std::ostream& out, int width, int height)
     : m_host(host), m_frames(frames), m_out(out), m_width(width), m_height(height) {

@@ -32,6 +32,12 @@ struct PointerDriver {
   std::function<bool(SceneObject& target, const std::string& text)> type;
 };
 
+class InputSystem;
+class Scene;
+
+// The pointer through `input` on `scene`, at the input's frame size; `type` fills input fields.
+PointerDriver InputPointerDriver(Scene& scene, InputSystem& input);
+
 class ScriptRunner {
  public:
   ScriptRunner(GameHost& host, FrameRunner& frames, std::ostream& out, int width, int height);

@@ -7,10 +7,10 @@
 // it with compare-and-swap, so a raise that is walking a list never sees it change, and
 // subscriptions are safe from any thread. Raises happen on the game thread.
 
-#include <atomic>
 #include <memory>
 #include <vector>
 
+#include "platform/base/compat.h"
 #include "platform/base/handler.h"
 
 namespace vials {
@@ -84,7 +84,7 @@ class EventBus {
     }
   }
 
-  static inline std::atomic<std::shared_ptr<const List>> s_event{nullptr};
+  static inline AtomicShared<const List> s_event{nullptr};
 };
 
 }  // namespace vials

@@ -419,8 +419,9 @@ bool LevelGenerator::IsValidLevel(const std::vector<TubeObj>& tubes, int filledT
     }
   }
   if (counts.size() != static_cast<std::size_t>(filledTubesCount)) return false;
-  for (const auto& [color, count] : counts) {
-    if (count != levelsCount) return false;
+  for (const auto& item : counts) {
+    const Color& color = item.first;
+    if (item.second != levelsCount) return false;
     const bool inPalette = std::any_of(_colors.begin(), _colors.end(),
                                        [&](const Color& entry) { return ColorsIdentical(entry, color); });
     if (!inPalette) return false;

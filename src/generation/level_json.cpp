@@ -1,11 +1,12 @@
 #include "generation/level_json.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/base/compat.h"
 
 namespace vials {
 
@@ -13,8 +14,7 @@ namespace {
 
 void AppendFloat(std::string& out, float value) {
   char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
+  out.append(buffer, ShortestChars(buffer, buffer + sizeof buffer, value));
 }
 
 void AppendInt(std::string& out, int value) { out += std::to_string(value); }

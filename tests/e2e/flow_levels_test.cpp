@@ -14,20 +14,6 @@
 namespace vials::test {
 namespace {
 
-// The clicks that win a dumped level, each move given `settle` seconds to land: a tube still
-// being flown or poured into is not taken as the source of the next move.
-std::string WinningClicks(const nlohmann::json& level, const std::string& settle) {
-  const auto solution = Solve(ReadSolverLevel(level));
-  EXPECT_TRUE(solution) << level;
-  std::string script;
-  if (!solution) return script;
-  for (auto [from, to] : *solution) {
-    script += "click tube:" + std::to_string(from) + "\nclick tube:" + std::to_string(to) + "\nwait " + settle + "\n";
-  }
-  // The congratulations come a second after the win.
-  return script + "wait 1.2\nclick next\nwait 0.5\n";
-}
-
 nlohmann::json LastLevel(const RunResult& run) {
   const auto levels = OfKind(run, "level");
   return levels.empty() ? nlohmann::json() : levels.back()["json"];

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace vials::test {
@@ -85,6 +86,21 @@ inline std::optional<std::vector<std::pair<int, int>>> Solve(const SolverLevel& 
   };
   if (search()) return path;
   return std::nullopt;
+}
+
+// The script clicks that win a dumped level, then press the congratulations' next button; each
+// move is given time to land (a tube still being flown into is not taken as the next source).
+// An unsolvable level fails the test and gives no clicks.
+inline std::string WinningClicks(const nlohmann::json& level, const std::string& settle = "1.5") {
+  const auto solution = Solve(ReadSolverLevel(level));
+  EXPECT_TRUE(solution) << level;
+  std::string script;
+  if (!solution) return script;
+  for (auto [from, to] : *solution) {
+    script += "click tube:" + std::to_string(from) + "\nclick tube:" + std::to_string(to) + "\nwait " + settle + "\n";
+  }
+  // The congratulations come a second after the win.
+  return script + "wait 1.2\nclick next\nwait 0.5\n";
 }
 
 }  // namespace vials::test

@@ -11,8 +11,10 @@
 // z first: smaller z is nearer and drawn later), then by sorting order, then by hierarchy
 // order; commands equal in all four keep the order they were given in.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -106,5 +108,9 @@ struct DrawCommand {
   std::optional<ClipRect> clip;  // none: the whole frame
   std::variant<SpriteDraw, LineDraw, ParticlesDraw, TextDraw> shape;
 };
+
+// Indices into `commands` in the order they are drawn, into `order` (reused: a frame allocates
+// nothing once it has grown). Commands equal in their keys keep their given order.
+void SortDrawOrder(std::span<const DrawCommand> commands, std::vector<std::size_t>& order);
 
 }  // namespace vials

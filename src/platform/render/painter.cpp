@@ -162,28 +162,6 @@ SpriteRef MakeSoftDisc() {
 Painter::Painter(std::size_t spriteCacheBytes, std::size_t textCacheBytes)
     : m_sprites(spriteCacheBytes), m_text(textCacheBytes), m_softDisc(MakeSoftDisc()) {}
 
-namespace {
-
-// Stable by construction: ties fall back to the submission index. std::sort rather than
-// std::stable_sort, so a frame allocates no temporary buffer.
-void SortIndices(std::span<const DrawCommand> commands, std::vector<std::size_t>& order) {
-  order.resize(commands.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    if (DrawnBefore(commands[a].key, commands[b].key)) return true;
-    if (DrawnBefore(commands[b].key, commands[a].key)) return false;
-    return a < b;
-  });
-}
-
-}  // namespace
-
-std::vector<std::size_t> Painter::DrawOrder(std::span<const DrawCommand> commands) {
-  std::vector<std::size_t> order;
-  SortIndices(commands, order);
-  return order;
-}
-
 void Painter::Paint(FrameSurface& frame, std::span<const DrawCommand> commands, const Color& background) {
   Paint(frame.Surface(), commands, background);
 }
@@ -228,7 +206,7 @@ void Painter::PaintFrame(cairo_surface_t* target, std::span<const DrawCommand> c
   m_frameHeight = cairo_image_surface_get_height(target);
   const PixelRect frame{0, 0, m_frameWidth, m_frameHeight};
 
-  SortIndices(commands, m_order);
+  SortDrawOrder(commands, m_order);
   m_drawn.resize(m_order.size());
   for (std::size_t i = 0; i < m_order.size(); ++i) m_drawn[i] = &commands[m_order[i]];
   m_bounds.assign(m_drawn.size(), Reach{});
@@ -545,17 +523,6 @@ void Painter::Draw(cairo_t* cr, const TextDraw& draw) {
   if (!place) return;
   SetPictureSource(cr, place->place, place->block.surface.Get());
   PaintWithAlpha(cr, draw.style.color.a);
-}
-
-namespace {
-float SortZ(float z) { return std::isnan(z) ? 0.0F : z; }
-}  // namespace
-
-bool DrawnBefore(const SortKey& a, const SortKey& b) {
-  if (a.layer != b.layer) return a.layer < b.layer;
-  if (SortZ(a.z) != SortZ(b.z)) return SortZ(a.z) > SortZ(b.z);
-  if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-  return a.hierarchyOrder < b.hierarchyOrder;
 }
 
 }  // namespace vials

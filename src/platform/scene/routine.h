@@ -29,7 +29,6 @@
 // GCC 12: do not write a coroutine as a capturing lambda (captures dangle after the first wait)
 // and bind a step to a named local before awaiting it when its arguments are temporaries.
 
-#include <coroutine>
 #include <cstdint>
 #include <optional>
 #include <memory>
@@ -37,6 +36,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/compat.h"
 #include "platform/base/ref.h"
 
 namespace vials {
@@ -49,7 +49,7 @@ class RoutineRunner;
 class Routine {
  public:
   struct promise_type;
-  using CoHandle = std::coroutine_handle<promise_type>;
+  using CoHandle = co::coroutine_handle<promise_type>;
 
   // What the runner keeps about one started routine (the top of a chain of steps).
   struct RootState {
@@ -74,8 +74,8 @@ class Routine {
     ~promise_type();
 
     Routine get_return_object() noexcept { return Routine(CoHandle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    co::suspend_always initial_suspend() noexcept { return {}; }
+    co::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept;
 

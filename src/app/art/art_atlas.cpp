@@ -1,0 +1,174 @@
+#include "app/art/art_atlas.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/art/art.h"
+#include "platform/render/image_file.h"
+#include "platform/render/painter.h"
+#include "platform/render/sprite_cache.h"
+
+namespace vials {
+
+namespace {
+
+constexpr int PAGE_SIZE = 2048;
+constexpr int PADDING = 2;  // between pictures, so a scaled blit never reaches its neighbour
+
+// The scales a picture is shown at in a 1080 × 1920 picture and one half as large; the page
+// scales the nearest. Full-screen pictures come only at their own size: they are most of the
+// page's weight.
+std::vector<double> ScalesFor(const Sprite& sprite) {
+  const double side = std::max(sprite.NaturalWidth(), sprite.NaturalHeight());
+  if (side > 1200) return {1.0};
+  return {0.5, 1.0};
+}
+
+nlohmann::json ReadJson(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  return nlohmann::json::parse(in);
+}
+
+std::vector<Color> PaletteColors(const std::filesystem::path& assets) {
+  std::vector<Color> colors;
+  const nlohmann::json palette = ReadJson(assets / "palette.json");
+  for (const auto& entry : palette.at("colors")) {
+    const std::string hex = entry.at("hex").get<std::string>();
+    const auto rgb = static_cast<std::uint32_t>(std::stoul(hex.substr(1), nullptr, 16));
+    colors.push_back({((rgb >> 16) & 0xFF) / 255.0F, ((rgb >> 8) & 0xFF) / 255.0F, (rgb & 0xFF) / 255.0F, 1.0F});
+  }
+  return colors;
+}
+
+std::string Hex(const Color& c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%06X", static_cast<unsigned>(PackRgb(c)));
+  return text;
+}
+
+struct Picture {
+  std::string sprite;
+  std::string color;  // empty: the white picture
+  CairoSurface surface;
+  int page = 0, x = 0, y = 0;
+};
+
+// Shelves, tallest pictures first.
+int Pack(std::vector<Picture>& pictures) {
+  std::vector<Picture*> order;
+  for (auto& p : pictures) order.push_back(&p);
+  std::sort(order.begin(), order.end(), [](const Picture* a, const Picture* b) {
+    return a->surface.Height() != b->surface.Height() ? a->surface.Height() > b->surface.Height() : a->sprite < b->sprite;
+  });
+  int page = 0, x = 0, y = 0, shelf = 0;
+  for (Picture* p : order) {
+    const int w = p->surface.Width() + PADDING, h = p->surface.Height() + PADDING;
+    if (x + w > PAGE_SIZE) {
+      x = 0;
+      y += shelf;
+      shelf = 0;
+    }
+    if (y + h > PAGE_SIZE) {
+      ++page;
+      x = y = shelf = 0;
+    }
+    p->page = page;
+    p->x = x;
+    p->y = y;
+    x += w;
+    shelf = std::max(shelf, h);
+  }
+  return pictures.empty() ? 0 : page + 1;
+}
+
+}  // namespace
+
+AtlasReport WriteArtAtlas(const std::filesystem::path& folder, const std::filesystem::path& assets) {
+  SpriteLibrary library;
+  RegisterArt(library);
+  std::vector<SpriteRef> sprites;
+  for (const std::string& name : library.Names()) sprites.push_back(library.Get(name));
+  // The painter's own and the widgets' own pictures, and the backgrounds collection's cards.
+  const Painter painter;
+  sprites.push_back(painter.SoftDisc());
+  sprites.push_back(Sprite::Vector("ui_white", 8, 8, [](cairo_t* cr, double w, double h, const Color&) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_fill(cr);
+  }));
+  const nlohmann::json themes = ReadJson(assets / "themes" / "themes.json");
+  for (const auto& name : themes.at("themes")) {
+    const nlohmann::json theme = ReadJson(assets / "themes" / (name.get<std::string>() + ".json"));
+    auto named = [&](const char* key) {
+      const auto found = theme.find(key);
+      return found != theme.end() && found->is_string() ? library.Find(found->get<std::string>()) : SpriteRef();
+    };
+    const SpriteRef background = named("background");
+    const SpriteRef decoration = named("image");
+    if (background) sprites.push_back(art::MakeThemeThumbnail("card_" + name.get<std::string>(), background, decoration));
+  }
+  const std::vector<Color> palette = PaletteColors(assets);
+
+  std::vector<Picture> pictures;
+  nlohmann::ordered_json manifest;
+  for (const SpriteRef& sprite : sprites) {
+    nlohmann::ordered_json& entry = manifest["sprites"][sprite->Name()];
+    entry["natural"] = {sprite->NaturalWidth(), sprite->NaturalHeight()};
+    entry["tint"] = sprite->TintMode() == SpriteTint::Drawn ? "drawn" : "multiply";
+    for (double scale : ScalesFor(*sprite)) {
+      const int w = std::max(1, static_cast<int>(std::lround(sprite->NaturalWidth() * scale)));
+      const int h = std::max(1, static_cast<int>(std::lround(sprite->NaturalHeight() * scale)));
+      pictures.push_back({sprite->Name(), "", SpriteCache::Rasterize(*sprite, w, h, Color::White())});
+      if (sprite->TintMode() != SpriteTint::Drawn) continue;
+      for (const Color& color : palette) {
+        pictures.push_back({sprite->Name(), Hex(color), SpriteCache::Rasterize(*sprite, w, h, color)});
+      }
+    }
+  }
+  const int pageCount = Pack(pictures);
+
+  std::filesystem::create_directories(folder);
+  std::vector<CairoSurface> pages;
+  std::vector<cairo_t*> contexts;
+  for (int i = 0; i < pageCount; ++i) {
+    int height = 0;  // the last page only as tall as it is filled
+    for (const Picture& p : pictures) {
+      if (p.page == i) height = std::max(height, p.y + p.surface.Height() + PADDING);
+    }
+    pages.push_back(CairoSurface::CreateImage(PAGE_SIZE, height));
+    contexts.push_back(cairo_create(pages.back().Get()));
+    manifest["pages"].push_back("atlas-" + std::to_string(i) + ".png");
+  }
+  // Pictures in the order they were made: smaller scales first, as the page picks them.
+  for (const Picture& p : pictures) {
+    cairo_set_source_surface(contexts[static_cast<std::size_t>(p.page)], p.surface.Get(), p.x, p.y);
+    cairo_paint(contexts[static_cast<std::size_t>(p.page)]);
+    nlohmann::ordered_json image = {{"page", p.page}, {"x", p.x}, {"y", p.y}, {"w", p.surface.Width()},
+                                    {"h", p.surface.Height()}};
+    nlohmann::ordered_json& entry = manifest["sprites"][p.sprite];
+    if (p.color.empty()) {
+      entry["images"].push_back(image);
+    } else {
+      entry["colors"][p.color].push_back(image);
+    }
+  }
+  for (int i = 0; i < pageCount; ++i) {
+    cairo_destroy(contexts[static_cast<std::size_t>(i)]);
+    WritePngFile(pages[static_cast<std::size_t>(i)].Get(), (folder / ("atlas-" + std::to_string(i) + ".png")).string());
+  }
+  std::ofstream out(folder / "atlas.json");
+  out << manifest.dump() << '\n';
+  if (!out) throw std::runtime_error("cannot write " + (folder / "atlas.json").string());
+  return {static_cast<int>(sprites.size()), static_cast<int>(pictures.size()), pageCount};
+}
+
+}  // namespace vials

@@ -1,0 +1,34 @@
+#pragma once
+// WebSession: the game in a page. It installs the browser's sound and vibration, and runs a
+// scene's frames on requestAnimationFrame: the measured frame time (clamped like the window's),
+// the audio clock, Scene::Step, and a repaint of the canvas only when the frame's picture
+// differs from the one shown. A hidden page gets no animation frames, so the game sleeps.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace vials {
+
+class Scene;
+
+class WebSession {
+ public:
+  WebSession();
+  ~WebSession();
+  WebSession(const WebSession&) = delete;
+  WebSession& operator=(const WebSession&) = delete;
+
+  // Starts the frame loop and returns; the page calls back every animation frame.
+  void Run(Scene& scene);
+  // The picture changed size (the page was resized or turned): the next frame repaints.
+  void Resize(int width, int height);
+  int Width() const;
+  int Height() const;
+
+ private:
+  struct Loop;
+  std::unique_ptr<Loop> m_loop;
+};
+
+}  // namespace vials

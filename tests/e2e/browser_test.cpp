@@ -1,0 +1,166 @@
+// The browser build end to end: headless Chromium plays levels 1–3 on the page through its test
+// hook (window.vials.script), and what it reports — analytics, progression, the stored level
+// numbers, the level a reload finds, the picture — is the desktop's for the same script.
+// Skips, saying what is missing, where build-web/ (scripts/web), chromium or a node with
+// WebSocket is not there.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/level_solver.h"
+#include "e2e/run_vials.h"
+#include "platform/render/image_file.h"
+
+namespace vials::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Succeeds(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+
+// What the run needs that may be missing; empty when all is there.
+std::string Missing(const fs::path& site) {
+  std::string missing;
+  if (!fs::exists(site / "index.html") || !fs::exists(site / "vials.wasm")) missing += " the browser build (run scripts/web);";
+  if (!Succeeds("command -v chromium")) missing += " chromium (apt-get install chromium);";
+  if (!Succeeds("node --experimental-websocket -e 'if (typeof WebSocket !== \"function\") process.exit(1)'")) {
+    missing += " node with WebSocket (node 20.10 or later);";
+  }
+  return missing;
+}
+
+std::vector<nlohmann::json> ReadLines(const fs::path& path) {
+  std::vector<nlohmann::json> lines;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
+  }
+  return lines;
+}
+
+// The lines the two builds must agree on, without their frame numbers: the page has run frames
+// of its own before the script.
+std::vector<nlohmann::json> Agreed(const std::vector<nlohmann::json>& lines) {
+  std::vector<nlohmann::json> kept;
+  for (nlohmann::json line : lines) {
+    const std::string kind = line.value("kind", "");
+    const bool levelKey = kind == "prefs" && line.value("key", "").find("Level") != std::string::npos;
+    if (kind != "analytics" && kind != "progression" && !levelKey) continue;
+    line.erase("frame");
+    kept.push_back(line);
+  }
+  return kept;
+}
+
+// The mean difference of the two pictures' channels, 0..255, and how many pixels differ by
+// more than a quarter of the range in some channel.
+struct Difference {
+  double mean = 255.0;
+  double farShare = 1.0;
+};
+
+Difference Compare(const std::string& a, const std::string& b) {
+  const CairoSurface x = ReadPngFile(a), y = ReadPngFile(b);
+  Difference d;
+  if (x.Width() != y.Width() || x.Height() != y.Height()) return d;
+  cairo_surface_flush(x.Get());
+  cairo_surface_flush(y.Get());
+  const unsigned char* px = cairo_image_surface_get_data(x.Get());
+  const unsigned char* py = cairo_image_surface_get_data(y.Get());
+  const int stride = cairo_image_surface_get_stride(x.Get());
+  double sum = 0;
+  long far = 0;
+  for (int row = 0; row < x.Height(); ++row) {
+    for (int col = 0; col < x.Width(); ++col) {
+      int worst = 0;
+      for (int c = 0; c < 3; ++c) {
+        const int delta = std::abs(px[row * stride + col * 4 + c] - py[row * stride + col * 4 + c]);
+        sum += delta;
+        worst = std::max(worst, delta);
+      }
+      far += worst > 64 ? 1 : 0;
+    }
+  }
+  const double pixels = static_cast<double>(x.Width()) * x.Height();
+  return {sum / (pixels * 3), static_cast<double>(far) / pixels};
+}
+
+TEST(Browser, PlaysLevelsOneToThreeLikeTheDesktopAndKeepsTheProgressOverAReload) {
+  const fs::path site = fs::path(VIALS_SOURCE_DIR) / "build-web";
+  if (const std::string missing = Missing(site); !missing.empty()) {
+    GTEST_SKIP() << "browser test skipped; missing:" << missing;
+  }
+  const std::string dir = TempDir("browser");
+  const std::string seed = "21";
+  std::string script = "frames 2\n";
+  for (int level = 1; level <= 3; ++level) {
+    const RunResult probe = RunVials("script - --seed " + seed, script + "dump level\n");
+    ASSERT_EQ(probe.status, 0) << "level " << level;
+    script += WinningClicks(OfKind(probe, "level").back()["json"]);
+  }
+  script += "dump level\n";
+  std::ofstream(dir + "/play.script") << script;  // the page's; it shows its picture on the canvas
+  const RunResult desktop = RunVials("script - --seed " + seed, script + "screenshot " + dir + "/desktop.png\n");
+  ASSERT_EQ(desktop.status, 0);
+
+  const std::string command = "node --experimental-websocket --no-warnings " + std::string(VIALS_SOURCE_DIR) +
+                              "/tests/web/e2e.mjs " + site.string() + " " + dir + "/play.script " + seed + " " + dir;
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const auto page = ReadLines(fs::path(dir) / "trace.jsonl");
+  for (const auto& line : page) {
+    if (line.value("kind", "") == "error") ADD_FAILURE() << line;
+  }
+
+  // The same analytics, progression and stored level numbers, in the same order. Level 1 began
+  // as the page loaded, before the script: those lines are the desktop's first three.
+  auto expected = Agreed(desktop.json);
+  const auto actual = Agreed(page);
+  ASSERT_GE(expected.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    const nlohmann::json& line = expected.front();
+    const bool levelOneStart = line.value("name", "") == "level_1" ||
+                               (line.value("name", "") == "LevelStart" && line["params"]["level"] == 1);
+    ASSERT_TRUE(levelOneStart) << expected.front();
+    expected.erase(expected.begin());
+  }
+  EXPECT_GT(expected.size(), 10u);
+  ASSERT_EQ(actual.size(), expected.size()) << ::testing::PrintToString(expected) << "\n"
+                                            << ::testing::PrintToString(actual);
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(actual[i], expected[i]) << "line " << i;
+
+  // The reloaded page starts at level 4 from what the browser kept.
+  const auto reload = ReadLines(fs::path(dir) / "reload.jsonl");
+  ASSERT_FALSE(reload.empty());
+  EXPECT_EQ(reload.front()["values"]["LevelNumber"], 4) << reload.front();
+
+  // A damaged stored level reads as missing, is reported, and stays as it was.
+  nlohmann::json damaged, console;
+  std::ifstream(fs::path(dir) / "damaged.json") >> damaged;
+  std::ifstream(fs::path(dir) / "page.json") >> console;
+  const auto values = nlohmann::json::parse(damaged["dump"][0].get<std::string>())["values"];
+  EXPECT_FALSE(values.contains("LevelNumber")) << values;
+  EXPECT_EQ(damaged["stored"], "i:4x");
+  bool reported = false;
+  for (const auto& line : console["console"]) {
+    reported = reported || line.get<std::string>().find("\"LevelNumber\" in the browser's storage is damaged") != std::string::npos;
+  }
+  EXPECT_TRUE(reported) << console["console"];
+
+  // The picture of level 4 as the desktop paints it, within a small tolerance: the browser
+  // draws the same pictures from atlases and its own text.
+  const Difference d = Compare(dir + "/desktop.png", dir + "/web.png");
+  EXPECT_LT(d.mean, 4.0);
+  EXPECT_LT(d.farShare, 0.01);
+  std::cout << "browser: mean channel difference " << d.mean << ", pixels far apart " << d.farShare * 100 << " %\n";
+}
+
+}  // namespace
+}  // namespace vials::test

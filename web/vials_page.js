@@ -1,0 +1,388 @@
+// The page around the game: the canvas at the device's pixel ratio with the portrait picture
+// letterboxed in the window, the atlases and fonts the painter draws from, pointer input,
+// localStorage, WebAudio and vibration, and the test hook window.vials.
+'use strict';
+
+var VialsPage = (function () {
+  var ASPECT = 1080 / 1920;          // the picture's portrait shape, as in the window
+  var STORAGE_PREFIX = 'vials/';
+  var canvas = document.getElementById('vials');
+  var ctx = canvas.getContext('2d', { alpha: false });
+  var atlas = null;                  // the manifest
+  var pages = [];                    // its page images
+  var sprites = [];                  // by the game's sprite number: manifest entries
+  var tinted = new Map();            // multiply-tinted pictures, by sprite, image and colour
+  var lines = new Map();             // wrapped text, by text, font and width
+  var picture = [1, 1];
+  var warned = new Set();
+  var stats = { firstFrameMs: null, frames: [], painted: 0 };
+
+  // [SECTION] layout
+
+  function layout() {
+    var ratio = window.devicePixelRatio || 1;
+    var w = window.innerWidth, h = window.innerHeight;
+    var cssW = w, cssH = h;
+    if (w / h > ASPECT) cssW = h * ASPECT; else cssH = w / ASPECT;
+    canvas.style.width = cssW + 'px';
+    canvas.style.height = cssH + 'px';
+    canvas.style.left = (w - cssW) / 2 + 'px';
+    canvas.style.top = (h - cssH) / 2 + 'px';
+    picture = [Math.max(1, Math.round(cssW * ratio)), Math.max(1, Math.round(cssH * ratio))];
+    if (canvas.width !== picture[0] || canvas.height !== picture[1]) {
+      canvas.width = picture[0];
+      canvas.height = picture[1];
+    }
+  }
+
+  function framePixel(event) {
+    var r = canvas.getBoundingClientRect();
+    return [(event.clientX - r.left) * canvas.width / r.width, (event.clientY - r.top) * canvas.height / r.height];
+  }
+
+  // [SECTION] drawing
+
+  function hex(r, g, b) {
+    function two(v) { var s = Math.round(Math.min(1, Math.max(0, v)) * 255).toString(16).toUpperCase(); return s.length < 2 ? '0' + s : s; }
+    return two(r) + two(g) + two(b);
+  }
+  function css(heap, i) {
+    return 'rgba(' + Math.round(heap[i] * 255) + ',' + Math.round(heap[i + 1] * 255) + ',' + Math.round(heap[i + 2] * 255) + ',' + heap[i + 3] + ')';
+  }
+  function setMatrix(heap, m) { ctx.setTransform(heap[m], heap[m + 1], heap[m + 2], heap[m + 3], heap[m + 4], heap[m + 5]); }
+
+  // The image of a list closest to the size shown, the first not smaller when there is one.
+  function pick(images, pw, ph) {
+    var best = images[images.length - 1];
+    for (var i = 0; i < images.length; ++i) {
+      if (images[i].w >= pw * 0.95 && images[i].h >= ph * 0.95) { best = images[i]; break; }
+    }
+    return best;
+  }
+
+  function tint(image, key, r, g, b) {
+    var found = tinted.get(key);
+    if (found) return found;
+    var c = document.createElement('canvas');
+    c.width = image.w; c.height = image.h;
+    var t = c.getContext('2d');
+    t.drawImage(pages[image.page], image.x, image.y, image.w, image.h, 0, 0, image.w, image.h);
+    t.globalCompositeOperation = 'multiply';
+    t.fillStyle = 'rgb(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ')';
+    t.fillRect(0, 0, image.w, image.h);
+    t.globalCompositeOperation = 'destination-in';
+    t.drawImage(pages[image.page], image.x, image.y, image.w, image.h, 0, 0, image.w, image.h);
+    if (tinted.size > 512) tinted.delete(tinted.keys().next().value);
+    tinted.set(key, c);
+    return c;
+  }
+
+  function wrapped(text, width, wrap) {
+    var key = ctx.font + '|' + (wrap ? width : -1) + '|' + text;
+    var found = lines.get(key);
+    if (found) return found;
+    var out = [];
+    text.split('\n').forEach(function (paragraph) {
+      if (!wrap) { out.push(paragraph); return; }
+      var words = paragraph.split(' '), line = '';
+      words.forEach(function (word) {
+        var next = line ? line + ' ' + word : word;
+        if (line && ctx.measureText(next).width > width) { out.push(line); line = word; } else { line = next; }
+      });
+      out.push(line);
+    });
+    if (lines.size > 1024) lines.delete(lines.keys().next().value);
+    lines.set(key, out);
+    return out;
+  }
+
+  var page = {
+    picture: function () { return picture; },
+    spriteId: function (name) {
+      var entry = atlas && atlas.sprites[name];
+      if (!entry && !warned.has(name)) { warned.add(name); console.warn('vials: no atlas picture "' + name + '"'); }
+      sprites.push(entry || null);
+      return sprites.length - 1;
+    },
+    begin: function (w, h, r, g, b, a) {
+      if (canvas.width !== w || canvas.height !== h) { canvas.width = w; canvas.height = h; }
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.globalAlpha = 1;
+      ctx.fillStyle = 'rgba(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ',' + a + ')';
+      ctx.fillRect(0, 0, w, h);
+    },
+    clip: function (heap, m, w, h, radius) {
+      ctx.save();
+      setMatrix(heap, m);
+      var scale = Math.hypot(heap[m], heap[m + 1]) || 1;
+      var r = Math.min(radius / scale, w / 2, h / 2);
+      var x = -w / 2, y = -h / 2;  // y up: y is the bottom edge
+      ctx.beginPath();
+      ctx.moveTo(x, y + h);
+      ctx.lineTo(x + w, y + h);
+      ctx.lineTo(x + w, y + r);
+      if (r > 0) ctx.arcTo(x + w, y, x + w - r, y, r);
+      ctx.lineTo(x + r, y);
+      if (r > 0) ctx.arcTo(x, y, x, y + r, r);
+      ctx.closePath();
+      ctx.clip();
+    },
+    unclip: function () { ctx.restore(); },
+    sprite: function (id, heap, m, w, h, px, py, colors, c, preserve) {
+      var entry = sprites[id];
+      if (!entry || colors[c + 3] <= 0) return;
+      var x = -px * w, y = -py * h;
+      if (preserve) {
+        var aspect = entry.natural[0] / entry.natural[1];
+        var fw = w, fh = h;
+        if (w / h > aspect) fw = h * aspect; else fh = w / aspect;
+        x += (w - fw) / 2; y += (h - fh) / 2; w = fw; h = fh;
+      }
+      var pw = Math.hypot(heap[m], heap[m + 1]) * w, ph = Math.hypot(heap[m + 2], heap[m + 3]) * h;
+      var r = colors[c], g = colors[c + 1], b = colors[c + 2];
+      var images = entry.images, needsTint = !(r >= 0.999 && g >= 0.999 && b >= 0.999);
+      if (entry.tint === 'drawn') {
+        var own = entry.colors && entry.colors[hex(r, g, b)];
+        if (own) { images = own; needsTint = false; }
+      }
+      var image = pick(images, pw, ph);
+      setMatrix(heap, m);
+      ctx.globalAlpha = Math.min(1, colors[c + 3]);
+      ctx.translate(x, y + h);
+      ctx.scale(1, -1);
+      if (needsTint) {
+        ctx.drawImage(tint(image, id + ':' + image.x + ':' + image.y + ':' + image.page + ':' + hex(r, g, b), r, g, b), 0, 0, w, h);
+      } else {
+        ctx.drawImage(pages[image.page], image.x, image.y, image.w, image.h, 0, 0, w, h);
+      }
+      ctx.globalAlpha = 1;
+    },
+    line: function (heap, m, x0, y0, x1, y1, colors, c0, c1, width, round) {
+      setMatrix(heap, m);
+      var gradient = ctx.createLinearGradient(x0, y0, x1, y1);
+      gradient.addColorStop(0, css(colors, c0));
+      gradient.addColorStop(1, css(colors, c1));
+      ctx.strokeStyle = gradient;
+      ctx.lineWidth = width;
+      ctx.lineCap = round ? 'round' : 'butt';
+      ctx.beginPath();
+      ctx.moveTo(x0, y0);
+      ctx.lineTo(x1, y1);
+      ctx.stroke();
+    },
+    text: function (text, family, weight, italic, size, heap, m, w, h, px, py, colors, c, ah, av, wrap, ow, oc, sx, sy, sc) {
+      setMatrix(heap, m);
+      ctx.translate(-px * w, -py * h + h);
+      ctx.scale(1, -1);
+      ctx.font = (italic ? 'italic ' : '') + weight + ' ' + size + 'px "' + family + '", "DejaVu Sans", sans-serif';
+      var rows = wrapped(text, w, wrap);
+      var lineHeight = size * 1.25, total = rows.length * lineHeight;
+      var top = av === 0 ? 0 : av === 1 ? (h - total) / 2 : h - total;
+      ctx.textAlign = ah === 0 ? 'left' : ah === 1 ? 'center' : 'right';
+      ctx.textBaseline = 'middle';
+      var x = ah === 0 ? 0 : ah === 1 ? w / 2 : w;
+      ctx.lineJoin = 'round';
+      for (var i = 0; i < rows.length; ++i) {
+        var y = top + (i + 0.5) * lineHeight;
+        if (colors[sc + 3] > 0) { ctx.fillStyle = css(colors, sc); ctx.fillText(rows[i], x + sx, y - sy); }
+        if (ow > 0) { ctx.strokeStyle = css(colors, oc); ctx.lineWidth = ow * 2; ctx.strokeText(rows[i], x, y); }
+        ctx.fillStyle = css(colors, c);
+        ctx.fillText(rows[i], x, y);
+      }
+    },
+    end: function () {
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      if (stats.firstFrameMs === null) {
+        stats.firstFrameMs = performance.now();
+        var status = document.getElementById('status');
+        if (status) status.remove();
+      }
+    },
+    pixel: function (x, y) {
+      var d = ctx.getImageData(x, y, 1, 1).data;
+      return ((d[3] << 24) | (d[0] << 16) | (d[1] << 8) | d[2]) >>> 0;
+    },
+    frameDone: function (ms, painted) {
+      stats.frames.push(ms);
+      if (stats.frames.length > 4000) stats.frames.shift();
+      if (painted) stats.painted++;
+    },
+
+    // [SECTION] storage: every write is synchronous, so it is kept when the call returns
+
+    storageGet: function (key) {
+      try { return window.localStorage.getItem(STORAGE_PREFIX + key); } catch (e) { return null; }
+    },
+    storageSet: function (key, value) {
+      try { window.localStorage.setItem(STORAGE_PREFIX + key, value); return 1; } catch (e) { return 0; }
+    },
+    storageRemove: function (key) {
+      try { window.localStorage.removeItem(STORAGE_PREFIX + key); } catch (e) { /* nothing stored */ }
+    },
+    storageKeys: function () {
+      var keys = [];
+      try {
+        for (var i = 0; i < window.localStorage.length; ++i) {
+          var k = window.localStorage.key(i);
+          if (k.indexOf(STORAGE_PREFIX) === 0) keys.push(k.substring(STORAGE_PREFIX.length));
+        }
+      } catch (e) { /* no storage */ }
+      return keys.sort();
+    },
+
+    // [SECTION] sound: WebAudio, started at the first tap
+
+    audioClip: function (id, samples, frames, channels, rate) { audio.clips[id] = { samples: samples, frames: frames, channels: channels, rate: rate }; },
+    audioStart: function (voice, clip, offset, loop, volume) {
+      page.audioStop(voice);
+      audio.voices[voice] = { clip: clip, loop: !!loop, volume: volume, offset: offset, started: audio.context ? audio.context.currentTime : 0 };
+      if (audio.context) play(voice);
+    },
+    audioStop: function (voice) {
+      var v = audio.voices[voice];
+      if (v && v.node) { try { v.node.stop(); } catch (e) { /* ended */ } }
+      delete audio.voices[voice];
+    },
+    audioVolume: function (voice, volume) {
+      var v = audio.voices[voice];
+      if (!v) return;
+      v.volume = volume;
+      if (v.gain) v.gain.gain.value = volume;
+    },
+    audioPause: function (paused) {
+      audio.paused = !!paused;
+      if (!audio.context) return;
+      if (paused) audio.context.suspend(); else audio.context.resume();
+    },
+    vibrate: function (pattern) {
+      if (navigator.vibrate) { try { navigator.vibrate(pattern); } catch (e) { /* not allowed */ } }
+    },
+    stats: stats,
+  };
+
+  var audio = { context: null, clips: {}, buffers: {}, voices: {}, paused: false };
+
+  function buffer(id) {
+    if (audio.buffers[id]) return audio.buffers[id];
+    var c = audio.clips[id];
+    if (!c) return null;
+    var b = audio.context.createBuffer(c.channels, Math.max(1, c.frames), c.rate);
+    for (var ch = 0; ch < c.channels; ++ch) {
+      var data = b.getChannelData(ch);
+      for (var i = 0; i < c.frames; ++i) data[i] = c.samples[i * c.channels + ch];
+    }
+    audio.buffers[id] = b;
+    return b;
+  }
+
+  function play(voice) {
+    var v = audio.voices[voice];
+    var b = buffer(v.clip);
+    if (!b) return;
+    var node = audio.context.createBufferSource();
+    node.buffer = b;
+    node.loop = v.loop;
+    var gain = audio.context.createGain();
+    gain.gain.value = v.volume;
+    node.connect(gain).connect(audio.context.destination);
+    node.onended = function () { if (audio.voices[voice] && audio.voices[voice].node === node) delete audio.voices[voice]; };
+    node.start(0, Math.min(v.offset, b.duration));
+    v.node = node;
+    v.gain = gain;
+  }
+
+  // Browsers let a page make sound only from a tap: the first one opens the audio, and what
+  // loops (the music) starts then; short sounds asked for earlier are let go.
+  function unlockAudio() {
+    if (audio.context) return;
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    audio.context = new Context();
+    Object.keys(audio.voices).forEach(function (voice) {
+      if (audio.voices[voice].loop) play(voice); else delete audio.voices[voice];
+    });
+    if (audio.paused) audio.context.suspend();
+    if (window.Module && Module._vials_audio_ready) Module._vials_audio_ready();
+  }
+
+  // [SECTION] input
+
+  function pointer(kind) {
+    return function (event) {
+      if (!window.Module || !Module.calledRun) return;
+      if (kind === 0) { unlockAudio(); canvas.setPointerCapture && canvas.setPointerCapture(event.pointerId); }
+      var p = framePixel(event);
+      Module._vials_pointer(kind, p[0], p[1], event.isPrimary ? 0 : (event.pointerId % 8) + 1);
+      event.preventDefault();
+    };
+  }
+  canvas.addEventListener('pointerdown', pointer(0));
+  canvas.addEventListener('pointerup', pointer(1));
+  canvas.addEventListener('pointermove', pointer(2));
+  canvas.addEventListener('pointercancel', pointer(3));
+  canvas.addEventListener('pointerleave', pointer(3));
+  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+
+  function resized() {
+    layout();
+    if (window.Module && Module.calledRun) Module._vials_resize(picture[0], picture[1]);
+  }
+  window.addEventListener('resize', resized);
+  window.addEventListener('orientationchange', resized);
+  layout();
+
+  // [SECTION] loading: the atlases and fonts before the game's first frame
+
+  function load() {
+    return fetch('atlas/atlas.json').then(function (r) { return r.json(); }).then(function (manifest) {
+      atlas = manifest;
+      return Promise.all(manifest.pages.map(function (name, i) {
+        return new Promise(function (resolve, reject) {
+          var img = new Image();
+          img.onload = function () { pages[i] = img; resolve(); };
+          img.onerror = function () { reject(new Error('atlas page ' + name)); };
+          img.src = 'atlas/' + name;
+        });
+      }));
+    }).then(function () {
+      var fonts = ['700 10px "Quicksand"', 'italic 700 10px "Lobster Two"', '400 10px "DejaVu Sans"', '700 10px "DejaVu Sans"'];
+      return Promise.all(fonts.map(function (f) { return document.fonts.load(f).catch(function () {}); }));
+    });
+  }
+
+  window.Module = {
+    canvas: canvas,
+    preRun: [function () {
+      Module.addRunDependency('vials-art');
+      load().then(function () { Module.removeRunDependency('vials-art'); }, function (error) {
+        document.getElementById('status').textContent = 'The game could not load: ' + error.message;
+      });
+    }],
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+  };
+
+  // [SECTION] the test hook: the same script commands as `vials script`, on the game shown
+
+  var ready = new Promise(function (resolve) {
+    window.Module.onRuntimeInitialized = function () { setTimeout(resolve, 0); };
+  });
+  window.vials = {
+    ready: ready,
+    // Runs `vials script` commands on the game shown; returns the trace lines. With a seed the
+    // random source starts again from it, as with `vials script --seed N`.
+    script: function (scriptLines, seed) {
+      var text = Array.isArray(scriptLines) ? scriptLines.join('\n') : String(scriptLines);
+      var size = Module.lengthBytesUTF8(text) + 1;
+      var input = Module._malloc(size);
+      Module.stringToUTF8(text, input, size);
+      var out = Module._vials_script(input, seed === undefined ? -1 : seed);
+      Module._free(input);
+      var trace = Module.UTF8ToString(out);
+      Module._free(out);
+      return trace.split('\n').filter(function (l) { return l.length > 0; });
+    },
+    stats: stats,
+  };
+  return page;
+})();

@@ -1,9 +1,12 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <locale>
+#include <sstream>
 #include <system_error>
 
 #ifndef VIALS_SOURCE_ASSETS
@@ -33,10 +36,18 @@ T ParseNumber(const std::string& text, const std::string& what) {
 
 // Seconds: a plain decimal number above 0, at most an hour.
 double ParseSeconds(const std::string& text, const std::string& what) {
+  // Digits with at most one point, read in the classic locale (the browser's library has no
+  // floating-point from_chars).
+  const bool plain = !text.empty() && text.find_first_not_of("0123456789.") == std::string::npos &&
+                     std::count(text.begin(), text.end(), '.') <= 1 && text != ".";
   double value = 0.0;
-  const char* end = text.data() + text.size();
-  auto [ptr, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || ptr != end || !(value > 0.0) || value > 3600.0) {
+  if (plain) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    in >> value;
+    if (in.fail()) value = 0.0;
+  }
+  if (!plain || !(value > 0.0) || value > 3600.0) {
     throw UsageError(what + " must be a number of seconds above 0 and at most 3600, not \"" + text + "\"");
   }
   return value;

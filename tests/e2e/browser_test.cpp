@@ -100,15 +100,18 @@ TEST(Browser, PlaysLevelsOneToThreeLikeTheDesktopAndKeepsTheProgressOverAReload)
   }
   const std::string dir = TempDir("browser");
   const std::string seed = "21";
+  // The page plays the phone's game, the liquid one, as the window does for a new player.
+  const std::string game = " --variant liquid";
   std::string script = "frames 2\n";
   for (int level = 1; level <= 3; ++level) {
-    const RunResult probe = RunVials("script - --seed " + seed, script + "dump level\n");
+    const RunResult probe = RunVials("script - --seed " + seed + game, script + "dump level\n");
     ASSERT_EQ(probe.status, 0) << "level " << level;
-    script += WinningClicks(OfKind(probe, "level").back()["json"]);
+    script += WinningClicks(OfKind(probe, "level").back()["json"], "2.5");
   }
   script += "dump level\n";
   std::ofstream(dir + "/play.script") << script;  // the page's; it shows its picture on the canvas
-  const RunResult desktop = RunVials("script - --seed " + seed, script + "screenshot " + dir + "/desktop.png\n");
+  const RunResult desktop =
+      RunVials("script - --seed " + seed + game, script + "screenshot " + dir + "/desktop.png\n");
   ASSERT_EQ(desktop.status, 0);
 
   const std::string command = "node --experimental-websocket --no-warnings " + std::string(VIALS_SOURCE_DIR) +

@@ -103,7 +103,7 @@ int main() {
 
   static Game game;
   game.session = std::make_unique<vials::WebSession>();
-  game.host = vials::MakeGameHost(options);
+  game.host = vials::MakeGameHost(options, vials::WindowVariant(options));
   // Analytics stay in the page: nothing is written and nothing leaves it.
   vials::AddAnalyticsSetup(game.host->GetScene(), /*writeFiles=*/false);
   game.input = std::make_unique<vials::InputSystem>(game.session->Width(), game.session->Height());

@@ -121,6 +121,12 @@ void Painter::Paint(cairo_surface_t*, std::span<const DrawCommand>, const Color&
 TextRenderer::TextRenderer(std::size_t maxBytes) : m_store(maxBytes) {}
 TextRenderer::~TextRenderer() = default;
 
+// The canvas lays text out only as it draws it, so nothing here can tell its ink: a text is
+// reported as drawn at its style's size, fitting its box.
+TextFit TextRenderer::Fit(std::string_view, const TextStyle& style, double boxWidth, double boxHeight) {
+  return {.size = style.size, .inkWidth = boxWidth, .inkHeight = boxHeight};
+}
+
 FrameSurface::FrameSurface(int width, int height) : m_width(width), m_height(height) {
   if (width < 1 || width > MAX_SIDE) throw ArgumentOutOfRangeError("width");
   if (height < 1 || height > MAX_SIDE) throw ArgumentOutOfRangeError("height");

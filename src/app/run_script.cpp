@@ -1,22 +1,12 @@
 #include <fstream>
 #include <iostream>
-#include <memory>
 #include <sstream>
 
-#include "app/balls_scene.h"
-#include "app/demo_scene.h"
-#include "app/analytics_setup.h"
 #include "app/options.h"
 #include "app/preferences_setup.h"
-#include "app/script.h"
-#include "app/script_runner.h"
-#include "platform/headless/frame_runner.h"
-#include "platform/input/input_system.h"
-#include "platform/scene/scene_object.h"
-#include "platform/ui/input_field.h"
-#include "platform/services/localization.h"
-#include "platform/base/log.h"
+#include "app/script_session.h"
 #include "platform/base/random.h"
+#include "platform/services/localization.h"
 #include "platform/services/resources.h"
 
 namespace vials {
@@ -51,39 +41,7 @@ int RunScript(const Options& options) {
   // Scripts read the same words on every machine: English, whatever the system's language.
   Localization::Current().LoadDirectory(Resources::Root() / "locales");
   Localization::Current().SelectLocale("en");
-
-  const int width = options.width > 0 ? options.width : 1080;
-  const int height = options.height > 0 ? options.height : 1920;
-
-  std::unique_ptr<GameHost> host = MakeGameHost(options);
-  Scene& scene = host->GetScene();
-  // A script never touches the player's data: its analytics go to the trace only.
-  if (!options.demo) AddAnalyticsSetup(scene, /*writeFiles=*/false);
-  InputSystem input(width, height);
-  input.Install(scene);
-  FrameRunner frames(scene, 1.0 / options.fps);
-  ScriptRunner runner(*host, frames, std::cout, width, height);
-  runner.SetPointerDriver({
-      .press = [&](const Vector2& pixel) { input.PointerPress(pixel); },
-      .release = [&](const Vector2& pixel) { input.PointerRelease(pixel); },
-      .hitCentre = [&](SceneObject& target) { return HitAreaCentre(scene, target, width, height); },
-      .type =
-          [](SceneObject& target, const std::string& text) {
-            auto* field = target.GetComponent<InputField>();
-            if (field == nullptr) return false;
-            field->SubmitText(text);
-            return true;
-          },
-  });
-
-  std::vector<ScriptCommand> commands;
-  try {
-    commands = ParseScript(text);
-  } catch (const ScriptError& error) {
-    runner.PrintError(error.what(), error.Line());
-    return 2;
-  }
-  return runner.Run(commands);
+  return ScriptSession(options, std::cout).Run(text);
 }
 
 }  // namespace vials

@@ -14,8 +14,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/art/art.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
+#include "platform/render/sprite_library.h"
 #include "platform/services/resources.h"
 
 namespace vials::fuzz {
@@ -57,6 +59,16 @@ inline void Setup() {
   }();
   (void)done;
   Random::Seed(1);
+}
+
+// The game's own pictures, registered once, for the readers that name them.
+inline const SpriteLibrary& GameSprites() {
+  static const SpriteLibrary sprites = [] {
+    SpriteLibrary library;
+    RegisterArt(library);
+    return library;
+  }();
+  return sprites;
 }
 
 // A loader target: `load` gets the input as text, and `Rejection` is how the loader refuses

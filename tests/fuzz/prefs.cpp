@@ -75,7 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     Options options;
     options.command = "script";
-    options.seed = 1;
     ScriptSession session(options, trace);
     status = session.Run(START);
     for (const PreferenceEntry& entry : entries) {

@@ -3,17 +3,12 @@
 
 #include <cstdlib>
 
-#include "app/art/art.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/base/errors.h"
 #include "themes/theme_assets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const vials::SpriteLibrary sprites = [] {
-    vials::SpriteLibrary library;
-    vials::RegisterArt(library);
-    return library;
-  }();
+  static const vials::SpriteLibrary& sprites = vials::fuzz::GameSprites();
   return vials::fuzz::RunLoader<vials::ArgumentError>(data, size, [](const std::string& text) {
     const vials::ThemeRef theme = vials::ThemeAssets::Parse("Fuzzed", text, sprites);
     if (!theme || !theme->background || !theme->dialogsBackground) std::abort();

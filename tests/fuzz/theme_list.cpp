@@ -8,11 +8,7 @@
 #include "themes/theme_assets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const vials::SpriteLibrary sprites = [] {
-    vials::SpriteLibrary library;
-    vials::RegisterArt(library);
-    return library;
-  }();
+  static const vials::SpriteLibrary& sprites = vials::fuzz::GameSprites();
   static const vials::ThemeRef fallback = std::make_shared<vials::ThemeObject>(
       "Fallback", sprites.Get(vials::art::BackgroundNames().front()), nullptr,
       sprites.Get(vials::art::PANEL_DAWN), vials::art::RoundedFont(), vials::art::ScriptFont());

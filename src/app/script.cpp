@@ -86,6 +86,8 @@ std::vector<ScriptCommand> ParseScript(std::string_view text) {
       command.seconds = s;
     } else if (word == "click") {
       needTarget(ScriptCommand::Kind::Click);
+    } else if (word == "tap") {
+      needTarget(ScriptCommand::Kind::Tap);
     } else if (word == "press") {
       needTarget(ScriptCommand::Kind::Press);
     } else if (word == "release") {

@@ -1,8 +1,11 @@
 #pragma once
 // The headless script format: one command a line, `#` starts a comment.
 //
-//   frames N | wait S | click T | press T | release T | type T TEXT | dump level | dump prefs
-//   dump hint | dump layout | screenshot FILE
+//   frames N | wait S | click T | tap T | press T | release T | type T TEXT | dump level
+//   dump prefs | dump hint | dump layout | screenshot FILE
+//
+// `tap` is the click of random play: a target that is not there (a dialog's button while no
+// dialog is open) or has no hit area on screen prints a `miss` line instead of failing.
 //
 // Parsing checks every line before anything runs, so a bad line fails the script at once
 // with the line's number.
@@ -15,12 +18,12 @@
 namespace vials {
 
 struct ScriptCommand {
-  enum class Kind { Frames, Wait, Click, Press, Release, Type, DumpLevel, DumpPrefs, DumpHint, DumpLayout, Screenshot };
+  enum class Kind { Frames, Wait, Click, Tap, Press, Release, Type, DumpLevel, DumpPrefs, DumpHint, DumpLayout, Screenshot };
   Kind kind;
   int line = 0;        // 1-based line of the script
   int frames = 0;      // Frames
   double seconds = 0;  // Wait
-  std::string target;  // Click, Press, Release, Type
+  std::string target;  // Click, Tap, Press, Release, Type
   std::string text;    // Type: the text; Screenshot: the file
 };
 

@@ -125,6 +125,20 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
       m_frames.Step();
       break;
     }
+    case Kind::Tap: {
+      // Random play taps whatever is named; what is not there now is a miss, in the same frame.
+      SceneObject* target = m_host.ResolveTarget(command.target);
+      const std::optional<Vector2> at =
+          target != nullptr && m_pointer.hitCentre ? m_pointer.hitCentre(*target) : std::nullopt;
+      if (at) {
+        m_pointer.press(*at);
+        m_pointer.release(*at);
+      } else {
+        Print("miss", {{"target", command.target}});
+      }
+      m_frames.Step();
+      break;
+    }
     case Kind::Press:
     case Kind::Release: {
       SceneObject& target = Target(command);

@@ -419,9 +419,10 @@ bool LevelGenerator::IsValidLevel(const std::vector<TubeObj>& tubes, int filledT
     }
   }
   if (counts.size() != static_cast<std::size_t>(filledTubesCount)) return false;
-  for (const auto& item : counts) {
-    const Color& color = item.first;
-    if (item.second != levelsCount) return false;
+  for (const auto& counted : counts) {
+    // not a structured binding: clang 14 (the fuzz build) cannot capture one in the lambda
+    const Color& color = counted.first;
+    if (counted.second != levelsCount) return false;
     const bool inPalette = std::any_of(_colors.begin(), _colors.end(),
                                        [&](const Color& entry) { return ColorsIdentical(entry, color); });
     if (!inPalette) return false;

@@ -61,6 +61,20 @@ INSTANTIATE_TEST_SUITE_P(
                                 "cannot write"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ScriptTap, ATargetThatIsNotThereIsAMissAndTheScriptGoesOnOneFrameLater) {
+  // No congratulations are open at the start and level 1 has no tenth tube; the menu button is
+  // there, and the menu it opens has its close button (no third miss).
+  const RunResult result = RunVials("script - --seed 1", "frames 2\ntap next\ntap tube:9\ntap menu\nframes 30\ntap menu.close\n");
+  ASSERT_EQ(result.status, 0);
+  EXPECT_TRUE(OfKind(result, "error").empty());
+  const auto misses = OfKind(result, "miss");
+  ASSERT_EQ(misses.size(), 2U);
+  EXPECT_EQ(misses[0]["target"], "next");
+  EXPECT_EQ(misses[0]["frame"], 2);
+  EXPECT_EQ(misses[1]["target"], "tube:9");
+  EXPECT_EQ(misses[1]["frame"], 3);  // a miss takes its frame as a click does
+}
+
 TEST(ScriptCommandLine, BadArgumentsGiveOneLineAndStatusTwo) {
   EXPECT_EQ(RunVials("script").status, 2);
   EXPECT_EQ(RunVials("script /no/such/file.script").status, 2);

@@ -10,6 +10,7 @@
 #include "platform/headless/frame_runner.h"
 #include "platform/base/wall_clock.h"
 #include "platform/input/input_system.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 
 namespace vials {

@@ -2,7 +2,7 @@
 // line, `KEY=VALUE`: a VALUE that is a whole 64-bit number is stored as an integer, one in
 // double quotes as the string between them, anything else as the string it is.
 //
-// The game plays a short script on it (start, restart, a move, the menu, the backgrounds), with
+// The game the window would choose (the stored `Variant`) plays a short script on it (start, restart, a move, the menu, the backgrounds), with
 // the saved layout put back before the restart, since the start itself writes a fresh one. It
 // must neither crash nor throw nor report an error line: a damaged store plays on defaults.
 // prefs.dict names the keys the game reads; a new key is one more line there.
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "app/game_host.h"
 #include "app/options.h"
 #include "app/script_session.h"
 #include "fuzz/fuzz_support.h"
@@ -75,6 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     Options options;
     options.command = "script";
+    // The game the window would play on this store (its stored choice read back).
+    options.variant = std::string(VariantName(WindowVariant(options)));
     ScriptSession session(options, trace);
     status = session.Run(START);
     for (const PreferenceEntry& entry : entries) {

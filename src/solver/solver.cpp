@@ -305,7 +305,6 @@ void Solver::Workspace::BuildKey() {
 }
 
 std::uint32_t Solver::Workspace::AddMoves() {
-  const auto begin = static_cast<std::uint32_t>(moves.size());
   // Tubes that take a colour are listed under it, so a source meets only the tubes it can pour
   // onto. Empty tubes of one capacity are interchangeable: only the first is a target.
   const int tubes = static_cast<int>(tube.size());

@@ -98,6 +98,42 @@ TEST(Solver, ABudgetTooSmallAnswersUnknownAndTheSameSolverThenSolvesWithMore) {
   EXPECT_EQ(testing::ReplayProblem(level, result.moves), "");
 }
 
+// A walk in slices is the one-shot walk cut into pieces: the same answer, the same states, and
+// the level may change in between without touching the walk.
+TEST(Solver, AWalkInSlicesAnswersAsOneWalk) {
+  Resources::SetRoot(VIALS_SOURCE_ASSETS);
+  ModelController controller;
+  controller.SetColors(LevelAssets::LoadPalette());
+  Random::Seed(11);
+  struct Case {
+    LevelModel level;
+    std::int64_t slice;
+  };
+  std::vector<Case> cases;
+  cases.push_back({Level(3, 3, "BCA|BCA|BCA|"), 1});  // unsolvable
+  cases.push_back({Level(2, 2, "AA|BB|"), 1});        // already won
+  cases.push_back({Level(4, 4, "ABCD|BCDA|CDAB|DABC|"), 2});
+  for (int n : {57, 110, 113}) cases.push_back({controller.GenerateModel(n), 37});
+  Solver sliced;
+  for (Case& c : cases) {
+    const SolveResult whole = Solver().Solve(c.level);
+    LevelModel level = testing::CopyLevel(c.level);
+    sliced.Begin(level);
+    level.Tubes().clear();  // the walk took what it needs
+    SolveResult result;
+    int slices = 0;
+    do {
+      ASSERT_LT(++slices, 1'000'000);
+      sliced.Continue(c.slice, result);
+      EXPECT_LE(result.states, 1 + slices * c.slice);
+    } while (result.status == SolveStatus::Unknown && sliced.Walking());
+    EXPECT_FALSE(sliced.Walking());
+    EXPECT_EQ(result.status, whole.status);
+    EXPECT_EQ(result.states, whole.states);
+    EXPECT_EQ(result.moves, whole.moves);
+  }
+}
+
 TEST(Solver, ColoursItCannotTellApartAnswerUnknown) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   for (const Color& odd : {Color{1, 0, 1e-6F, 1}, Color{nan, 0, 0, 1}}) {

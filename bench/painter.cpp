@@ -1,5 +1,6 @@
 // Drawing one 1080 × 1920 frame. The target: the level frame (12 tubes of 6 balls over a
-// background, 300 particles, 10 labels) in under 8 ms. The reference cases show what the
+// background, 300 particles, 10 labels) in under 8 ms, and a frame where one thing moved,
+// painted as changes, in under 3 ms. The reference cases show what the
 // caches save: balls drawn as gradients every frame against blitted, and a full-screen
 // gradient against its cached rasterisation.
 
@@ -101,6 +102,30 @@ void BM_PreviewFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PreviewFrame)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// The preview with one command in the middle of the list moving to and fro, painted through
+// PaintChanges: what a frame with one thing in flight costs. Target: under 3 ms.
+void BM_PreviewFrameOneChange(benchmark::State& state) {
+  const std::vector<DrawCommand> still = art::PreviewFrame(Library());
+  std::vector<DrawCommand> moved = still;
+  DrawCommand& mover = moved[moved.size() / 2];
+  std::visit([](auto& shape) { shape.transform = Affine::Translation(12, -7) * shape.transform; }, mover.shape);
+  Painter painter;
+  FrameSurface frame;
+  painter.PaintChanges(frame, still, Color::Black());
+  bool flip = false;
+  double painted = 0;
+  for (auto _ : state) {
+    flip = !flip;
+    for (const PixelRect& rect : painter.PaintChanges(frame, flip ? moved : still, Color::Black())) {
+      painted += static_cast<double>(rect.Area());
+    }
+    benchmark::ClobberMemory();
+  }
+  state.counters["painted_fraction"] =
+      painted / static_cast<double>(state.iterations()) / (frame.Width() * static_cast<double>(frame.Height()));
+}
+BENCHMARK(BM_PreviewFrameOneChange)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 // A first frame: every picture rasterised from nothing.
 void BM_LevelFrameCold(benchmark::State& state) {

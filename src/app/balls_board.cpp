@@ -68,6 +68,7 @@ Template<TubeViewBase> TubeTemplate(const SpriteLibrary& sprites) {
     height->SetTopPivot(&top.GetNode());
     height->SetAdditionalHeight(T::ADDITIONAL_HEIGHT);
     height->SetSpriteSizeScale(1.0F);
+    height->SetTapReachAbove(T::TAP_REACH_ABOVE);
 
     view->SetRoot(&root);
     view->SetButton(button);
@@ -90,14 +91,11 @@ BoardVariant BuildBallsBoard(const BoardContext& context) {
   changeAnimation->SetSelectAnimation(selectAnimation);
   changeAnimation->SetSegmentTemplate(BallTemplate(context.sprites));
   changeAnimation->SetAudioEffectsController(context.effects);
-  changeAnimation->SetHorizontalSpeed(9.0F);
-  changeAnimation->SetVerticalSpeed(9.0F);
-  return {.tubeTemplate = TubeTemplate(context.sprites),
-          .segmentHeight = T::SEGMENT_HEIGHT,
-          .itemWidth = T::ITEM_WIDTH,
-          .verticalSpacing = T::VERTICAL_SPACING,
-          .selectAnimation = selectAnimation,
-          .changeAnimation = changeAnimation};
+  selectAnimation->SetVerticalSpeed(T::LIFT_SPEED);
+  changeAnimation->SetHorizontalSpeed(T::FLIGHT_SPEED);
+  changeAnimation->SetVerticalSpeed(T::FLIGHT_SPEED);
+  changeAnimation->SetDropEasing(MoveEasing::EaseIn);
+  return MakeBoardVariant<T>(TubeTemplate(context.sprites), selectAnimation, changeAnimation);
 }
 
 }  // namespace vials

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "app/art/art.h"
+#include "app/target_index.h"
 #include "app/ui_kit.h"
 #include "devtools/cheat_button.h"
 #include "devtools/cheat_db.h"
@@ -262,14 +263,6 @@ void BuildPromo(Scene& scene, const SpriteLibrary& sprites, const DeveloperTools
 
 // [SECTION] targets
 
-std::optional<std::size_t> ParseIndex(std::string_view text) {
-  std::size_t index = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, error] = std::from_chars(text.data(), end, index);
-  if (text.empty() || error != std::errc() || ptr != end) return std::nullopt;
-  return index;
-}
-
 SceneObject* ObjectOf(const Component* component) {
   return component != nullptr && component->IsAlive() ? &component->Object() : nullptr;
 }
@@ -287,7 +280,7 @@ SceneObject* DeveloperTools::ResolveTarget(const std::string& target) const {
   if (target == "cheat.activate") return activator != nullptr ? ObjectOf(activator->ActivateButton()) : nullptr;
   constexpr std::string_view hold = "cheat.hold:";
   if (target.starts_with(hold)) {
-    const std::optional<std::size_t> index = ParseIndex(std::string_view(target).substr(hold.size()));
+    const std::optional<std::size_t> index = ParseTargetIndex(std::string_view(target).substr(hold.size()));
     return index && *index < holdButtons.size() ? ObjectOf(holdButtons[*index]) : nullptr;
   }
   // The panel's own controls only while it is open.

@@ -4,6 +4,7 @@
 // shared scene (game_scene.h) builds everything else once and asks a variant for these parts;
 // switching the game replaces them in place.
 
+#include <utility>
 #include <vector>
 
 #include "generation/model_controller.h"
@@ -32,9 +33,29 @@ struct BoardVariant {
   float segmentHeight = 1.0F;    // one slot, in world units
   float itemWidth = 1.2F;        // the layout's cell
   float verticalSpacing = 2.2F;  // between rows
+  // How far the board reaches beyond its layout cells (world units), for the screen fit: above
+  // (lifts, flights, a source hanging over its target), below (the glass's foot) and beside.
+  float reachAbove = 0.0F;
+  float reachBelow = 0.0F;
+  float reachBeside = 0.0F;
   TubeSelectAnimation* selectAnimation = nullptr;
   TubeChangeAnimation* changeAnimation = nullptr;
 };
+
+// A variant's parts with its board's measures, read off its tuning values.
+template <typename Tuning>
+BoardVariant MakeBoardVariant(Template<TubeViewBase> tubeTemplate, TubeSelectAnimation* select,
+                              TubeChangeAnimation* change) {
+  return {.tubeTemplate = std::move(tubeTemplate),
+          .segmentHeight = Tuning::SEGMENT_HEIGHT,
+          .itemWidth = Tuning::ITEM_WIDTH,
+          .verticalSpacing = Tuning::VERTICAL_SPACING,
+          .reachAbove = Tuning::REACH_ABOVE,
+          .reachBelow = Tuning::REACH_BELOW,
+          .reachBeside = Tuning::REACH_BESIDE,
+          .selectAnimation = select,
+          .changeAnimation = change};
+}
 
 // The ball flight and the lift of the top ball.
 BoardVariant BuildBallsBoard(const BoardContext& context);
@@ -49,10 +70,25 @@ struct BallsTuning {
   static constexpr float GLASS_WIDTH = 1.2F;
   static constexpr float GLASS_BELOW_SLOT0 = 0.55F;  // the glass's bottom below the first ball's centre
   static constexpr float ADDITIONAL_HEIGHT = 0.75F;  // glass above the slots (and the lift above it)
+  // A tube's tap target reaches from its foot up to the lift point (the top pivot, this far
+  // above the glass's top), over the lifted ball.
+  static constexpr float TAP_REACH_ABOVE = ADDITIONAL_HEIGHT + GLASS_BELOW_SLOT0;
+  // Move speeds, world units a second: a move to a neighbour lands in about a third of a second,
+  // the longest of a twelve-tube board (a diagonal across both rows) in about seven tenths. The
+  // lift's speed is also the drop's (which eases in, like a fall, at this average speed).
+  static constexpr float LIFT_SPEED = 32.0F;
+  static constexpr float FLIGHT_SPEED = 26.0F;
   static constexpr float ITEM_WIDTH = 1.2F;
   static constexpr float HORIZONTAL_SPACE_MAX = 10.0F;
   static constexpr float VERTICAL_SPACING = 2.2F;
   static constexpr float BOARD_CENTRE_Y = -1.2F;     // room above for the level number and controls
+  // How far the board reaches beyond its layout cells (a tube's cell runs from its foot to its
+  // top slot): above, the lift point two units over the top slot, the flying ball's radius and
+  // the rise of its arc over the top row; below, the glass's foot; beside, a little room past the
+  // glass's edge.
+  static constexpr float REACH_ABOVE = 3.0F;
+  static constexpr float REACH_BELOW = 0.1F;
+  static constexpr float REACH_BESIDE = 0.25F;
   // hints: a hint's root stands this far beside its tube's node; one world unit is this many
   // units of the reference canvas (its height over the camera's); the colour hint below the board
   static constexpr float HINT_HORIZONTAL_OFFSET = 1.6F;
@@ -71,9 +107,17 @@ struct LiquidTuning {
   static constexpr float ITEM_WIDTH = 0.75F;
   static constexpr float VERTICAL_SPACING = 2.2F;
   static constexpr float LIFT = 0.7F;                // a selected tube rises this far
-  static constexpr float LIFT_SPEED = 7.0F;          // units a second
-  static constexpr float POUR_SPEED = 5.0F;          // flight, and the stream's pace (1.1 / speed seconds)
-  static constexpr float POUR_ROTATION_SPEED = 300.0F;  // degrees a second
+  // The board's reach beyond its cells: above, the lift and the tilted source hanging over a
+  // top-row target; beside, the tilted source standing a cell beside its target.
+  static constexpr float REACH_ABOVE = LIFT + 2.6F;
+  static constexpr float REACH_BELOW = 0.1F;
+  static constexpr float REACH_BESIDE = 1.0F;
+  static constexpr float LIFT_SPEED = 8.0F;          // units a second
+  // A pour to a neighbour (fly, tilt, stream, tilt back, fly home, lower) in about 1.5 s, of
+  // which the stream takes 1.1 / STREAM_SPEED: unhurried enough to read as pouring.
+  static constexpr float POUR_SPEED = 11.0F;            // the proxy's flights, units a second
+  static constexpr float STREAM_SPEED = 2.6F;
+  static constexpr float POUR_ROTATION_SPEED = 520.0F;  // degrees a second
   static constexpr float STREAM_WIDTH = 0.13F;
 };
 

@@ -32,6 +32,9 @@ class GameHost {
   virtual std::optional<nlohmann::json> DumpHint() { return std::nullopt; }
   // The developer's tools (the frame-rate label's F3); none in a scene without them.
   virtual DeveloperTools* Tools() { return nullptr; }
+  // Where the tubes, controls and labels lie in a frame of this size, for `dump layout` (see
+  // app/layout_dump.h): none in a scene without a level.
+  virtual std::optional<nlohmann::json> DumpLayout(int /*width*/, int /*height*/) { return std::nullopt; }
 };
 
 enum class GameVariant;

@@ -34,15 +34,16 @@ namespace {
 
 using ui::Anchor;
 
-// Button faces: one tint per kind of action, the same in every theme.
+// Button faces: one tint per kind of action, the same in every theme, each deep enough for its
+// white label to keep 3:1.
 constexpr Color MENU_TINT{0.50F, 0.44F, 0.86F, 1.0F};
 constexpr Color REPLAY_TINT{0.96F, 0.62F, 0.23F, 1.0F};
 constexpr Color ADD_TINT{0.30F, 0.75F, 0.48F, 1.0F};
 constexpr Color UNDO_TINT{0.27F, 0.62F, 0.90F, 1.0F};
 constexpr Color HINT_TINT{0.98F, 0.76F, 0.18F, 1.0F};
-constexpr Color GO_TINT{0.30F, 0.76F, 0.46F, 1.0F};      // next level
+constexpr Color GO_TINT{0.20F, 0.62F, 0.37F, 1.0F};      // next level
 constexpr Color DANGER_TINT{0.93F, 0.40F, 0.42F, 1.0F};  // reset, close
-constexpr Color CALM_TINT{0.55F, 0.60F, 0.76F, 1.0F};    // cancel
+constexpr Color CALM_TINT{0.49F, 0.54F, 0.72F, 1.0F};    // cancel
 constexpr Color THEME_TINT{0.52F, 0.46F, 0.88F, 1.0F};   // backgrounds
 constexpr Color ROW_TINT{1.0F, 1.0F, 1.0F, 0.55F};       // the switch rows
 constexpr Color FRAME_TINT{1.0F, 0.80F, 0.26F, 1.0F};    // the current theme's frame
@@ -254,8 +255,9 @@ Template<MenuController> MenuTemplate(const DialogArt& art, const InterfaceOptio
     menu->SetVariantToggleView(variant.title);
 
     menu->SetBackgroundButton(
-        WideButton(scene, frame, "BackgroundButton", "menu.backgrounds", {0, -195}, {620, 130}, THEME_TINT, art));
-    menu->SetResetButton(WideButton(scene, frame, "ResetButton", "menu.reset", {0, -335}, {620, 130}, DANGER_TINT, art));
+        WideButton(scene, frame, "BackgroundButton", "menu.backgrounds", {0, -195}, {660, 130}, THEME_TINT, art));
+    // As wide as the switch rows: "Réinitialiser la progression" is the longest label.
+    menu->SetResetButton(WideButton(scene, frame, "ResetButton", "menu.reset", {0, -335}, {660, 130}, DANGER_TINT, art));
 
     // The hidden containers: a level number entry and the language list, over the buttons.
     SceneObject& level = ui::Box(scene, "LevelContainer", &frame.panel->GetNode(), ui::CENTRE, {0, -195}, {660, 140});
@@ -304,9 +306,9 @@ Template<ConfirmationController> ConfirmationTemplate(const DialogArt& art) {
     Title(scene, frame, "confirmation.title", size, art);
     Body(scene, frame, "confirmation.text", {0, 40}, {680, 300}, 54, art);
     confirmation->SetCancelButton(
-        WideButton(scene, frame, "CancelButton", "confirmation.cancel", {-175, -245}, {320, 130}, CALM_TINT, art));
+        WideButton(scene, frame, "CancelButton", "confirmation.cancel", {-185, -245}, {345, 130}, CALM_TINT, art));
     confirmation->SetDoneButton(
-        WideButton(scene, frame, "DoneButton", "confirmation.done", {175, -245}, {320, 130}, DANGER_TINT, art));
+        WideButton(scene, frame, "DoneButton", "confirmation.done", {185, -245}, {345, 130}, DANGER_TINT, art));
     return confirmation;
   };
 }
@@ -433,7 +435,11 @@ constexpr float HAND_TRAVEL = 18;       // the press, towards the tube
 constexpr float HAND_HEIGHT = 230;      // above the glass's bottom: the middle of a four-ball tube
 constexpr float FINGER_GAP = 14;        // between the fingertip at full travel and the glass
 constexpr float CAPTION_GAP = 18;       // between the caption and the glass
-constexpr Vector2 CAPTION_SIZE{206, 160};  // four short lines: the longest captions need them
+// Five short lines at the caption's size: the longest captions (French, German) need them, and
+// the longest word ("maintenant") one line's width.
+constexpr Vector2 CAPTION_SIZE{300, 320};
+constexpr double CAPTION_TEXT = 44;      // reference units; never under CAPTION_TEXT_MIN, to read
+constexpr double CAPTION_TEXT_MIN = 40;  // from a phone held at arm's length
 
 // The tap hint (`side` -1: left of the tube, pointing right) or the pour hint (+1: right of it,
 // pointing left, the hand mirrored): the pressing hand and a caption under it, both kept off the
@@ -463,9 +469,11 @@ Template<Component> PointingHintTemplate(const HintArt& art, const std::string& 
     const float captionY = HAND_HEIGHT - HAND_SIZE.x * 0.5F - 20 - CAPTION_SIZE.y * 0.5F;
     SceneObject& caption = ui::Box(scene, "Caption", &root.GetNode(), ui::CENTRE, {captionX, captionY}, CAPTION_SIZE);
     ui::AddImage(caption, art.bubble);
+    // Padded off the bubble's rounded corners.
     SceneObject& label = ui::Box(scene, "Text", &caption.GetNode(), ui::CENTRE, {0, 3},
-                                 {CAPTION_SIZE.x - 34, CAPTION_SIZE.y - 20});
-    Text* text = ui::AddText(label, key, ui::DialogStyle(art.font, 27), ui::INK);
+                                 {CAPTION_SIZE.x - 60, CAPTION_SIZE.y - 44});
+    Text* text = ui::AddText(label, key, ui::DialogStyle(art.font, CAPTION_TEXT), ui::INK);
+    text->SetMinFontSize(CAPTION_TEXT_MIN);
     label.AddComponent<LocalizedText>()->SetKey(key);
     fonts->Texts().emplace_back(text);
     return fonts;
@@ -482,23 +490,25 @@ Template<ColorHintController> ColorHintTemplate(const HintArt& art, Vector2 plac
     auto* hint = root.AddComponent<ColorHintController>();
     auto* fonts = root.AddComponent<FontController>();
 
-    const Vector2 size{900, 400};
+    const Vector2 size{920, 500};
     SceneObject& panel = ui::Box(scene, "Panel", &root.GetNode(), ui::CENTRE, {0, 0}, size);
     // The panel takes the pointer, so a tap beside its button does nothing.
     ui::AddImage(panel, art.panel, Color::White(), true);
 
     auto label = [&](const std::string& name, const std::string& key, Vector2 at, Vector2 box, double fontSize,
-                     const Color& color) {
+                     double minSize, const Color& color) {
       SceneObject& object = ui::Box(scene, name, &panel.GetNode(), ui::CENTRE, at, box);
       Text* text = ui::AddText(object, key, ui::DialogStyle(art.font, fontSize), color);
+      text->SetMinFontSize(minSize);
       object.AddComponent<LocalizedText>()->SetKey(key);
       fonts->Texts().emplace_back(text);
     };
-    label("Title", "hint.color.title", {0, 122}, {760, 70}, 50, ui::INK);
-    label("Text", "hint.color.text", {0, 16}, {820, 130}, 33, ui::INK_SOFT);
+    label("Title", "hint.color.title", {0, 175}, {780, 76}, 54, 40, ui::INK);
+    // Four lines of the longest language at the caption size.
+    label("Text", "hint.color.text", {0, 35}, {840, 210}, CAPTION_TEXT - 2, CAPTION_TEXT_MIN, ui::INK_SOFT);
 
     ui::ButtonParts close =
-        ui::AddButton(scene, "CloseButton", &panel.GetNode(), ui::CENTRE, {0, -115}, {360, 110}, art.wide, GO_TINT);
+        ui::AddButton(scene, "CloseButton", &panel.GetNode(), ui::CENTRE, {0, -165}, {380, 110}, art.wide, GO_TINT);
     Text* closeLabel = ui::AddButtonLabel(scene, close, "hint.color.close", ui::OnColorStyle(art.font, 44));
     closeLabel->Object().AddComponent<LocalizedText>()->SetKey("hint.color.close");
     fonts->Texts().emplace_back(closeLabel);

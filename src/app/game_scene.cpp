@@ -7,6 +7,9 @@
 #include <system_error>
 
 #include "app/art/art.h"
+#include "app/target_index.h"
+#include "app/layout_dump.h"
+#include "app/screen_fit.h"
 #include "audio/audio_effects_controller.h"
 #include "audio/background_music_controller.h"
 #include "audio/sound_bank.h"
@@ -46,6 +49,7 @@
 #include "themes/backgrounds_collection_controller.h"
 #include "themes/theme_assets.h"
 #include "themes/theme_controller.h"
+#include "themes/title_color_controller.h"
 
 #ifndef VIALS_MANIFEST_PATH
 #define VIALS_MANIFEST_PATH ""
@@ -61,16 +65,9 @@ namespace {
 using T = BallsTuning;
 
 // Tubes per row by tube count: balanced rows (6 as 3 + 3, 10 as 5 + 5, 11 as 6 + 5, 12 as 6 + 6).
-const std::vector<int> ITEM_ROW_COUNTS = {1, 1, 2, 3, 4, 5, 3, 4, 4, 5, 5, 6, 6, 7, 7};
-
-// A whole number from 0 written alone ("tube:3", "backgrounds.item:0").
-std::optional<std::size_t> ParseIndex(std::string_view text) {
-  std::size_t index = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, error] = std::from_chars(text.data(), end, index);
-  if (text.empty() || error != std::errc() || ptr != end) return std::nullopt;
-  return index;
-}
+// Two tubes stand as in a row of four: close enough together that the tutorial's hands and
+// captions have room beside them on a phone.
+const std::vector<int> ITEM_ROW_COUNTS = {1, 1, 4, 3, 4, 5, 3, 4, 4, 5, 5, 6, 6, 7, 7};
 
 // An installed game keeps the manifest with its assets; a build reads the one it wrote.
 BuildManifestResource FindBuildManifest() {
@@ -182,7 +179,8 @@ void GameScene::Build(GameVariant variant) {
 
   SceneObject& cameraObject = m_scene.CreateObject("Main Camera");
   cameraObject.GetNode().SetLocalPosition({0, 0, -10});
-  cameraObject.AddComponent<Camera>()->SetOrthographicSize(T::CAMERA_SIZE);
+  auto* camera = cameraObject.AddComponent<Camera>();
+  camera->SetOrthographicSize(T::CAMERA_SIZE);
 
   SceneObject& background = m_scene.CreateObject("Background");
   background.GetNode().SetLocalPosition({0, 0, 50});
@@ -253,6 +251,17 @@ void GameScene::Build(GameVariant variant) {
   BuildVariant(variant);
 
   BuildInterfaceAndFlow(effects, music);
+  // After the interface: its controls are what the board keeps clear of.
+  m_fit = AddScreenFit(level,
+                       {.layout = m_layout,
+                        .camera = camera,
+                        .baseSize = T::CAMERA_SIZE,
+                        .reachAbove = m_reach.above,
+                        .reachBelow = m_reach.below,
+                        .reachBeside = m_reach.beside,
+                        .background = backgroundRenderer,
+                        .decoration = decoration.GetComponent<SpriteRenderer>()},
+                       m_interface);
   explosion->SetVibrationController(m_flow);
 }
 
@@ -271,6 +280,8 @@ void GameScene::BuildVariant(GameVariant variant) {
   m_levelView->SetSegmentsHeight(parts.segmentHeight);
   m_layout->SetItemWidth(parts.itemWidth);
   m_layout->SetVerticalSpacing(parts.verticalSpacing);
+  m_reach = {parts.reachAbove, parts.reachBelow, parts.reachBeside};
+  if (m_fit != nullptr) m_fit->SetReach(m_reach.above, m_reach.below, m_reach.beside);
   m_changeAnimation = parts.changeAnimation;
   m_selectAnimation = parts.selectAnimation;
   m_selection->SetChangeAnimation(parts.changeAnimation);
@@ -327,6 +338,12 @@ void GameScene::BuildInterfaceAndFlow(AudioEffectsController* effects, Backgroun
 
   BuildBackgroundsCollection();
   m_flow->SetBackgroundsCollectionController(m_backgrounds);
+
+  // The level title takes the theme's title colours.
+  auto* titleColors = m_themeController->Object().AddComponent<TitleColorController>();
+  titleColors->SetThemeController(m_themeController);
+  titleColors->Texts().emplace_back(m_interface.levelNumber->Object().GetComponent<Text>());
+
 
   SceneObject& rewards = m_scene.CreateObject("Rewards");
   m_rewards = rewards.AddComponent<RewardedAdsController>();
@@ -451,7 +468,7 @@ SceneObject* GameScene::ResolveAlias(const std::string& target) const {
     if (target == "backgrounds.close") return objectOf(menu->CloseButton());
     const std::string_view prefix = "backgrounds.item:";
     if (!target.starts_with(prefix)) return nullptr;
-    const std::optional<std::size_t> index = ParseIndex(std::string_view(target).substr(prefix.size()));
+    const std::optional<std::size_t> index = ParseTargetIndex(std::string_view(target).substr(prefix.size()));
     if (!index || *index >= menu->Items().size()) return nullptr;
     const BackgroundItemView* item = menu->Items()[*index].Get();
     return item != nullptr ? objectOf(item->Button()) : nullptr;
@@ -468,7 +485,7 @@ SceneObject* GameScene::ResolveAlias(const std::string& target) const {
 
 SceneObject* GameScene::ResolveTarget(const std::string& target) {
   if (target.starts_with("tube:")) {
-    const std::optional<std::size_t> index = ParseIndex(std::string_view(target).substr(5));
+    const std::optional<std::size_t> index = ParseTargetIndex(std::string_view(target).substr(5));
     const auto& views = m_levelView->Tubes();
     if (!index || *index >= views.size()) return nullptr;
     TubeViewBase* view = views[*index].Get();
@@ -480,6 +497,10 @@ SceneObject* GameScene::ResolveTarget(const std::string& target) {
 }
 
 std::optional<std::string> GameScene::DumpLevel() { return WriteLevelJson(m_modelController->Level()); }
+
+std::optional<nlohmann::json> GameScene::DumpLayout(int width, int height) {
+  return vials::DumpLayout(m_scene, *m_levelView, m_fit, width, height);
+}
 
 std::optional<nlohmann::json> GameScene::DumpHint() {
   // Thousandths of a world unit are plenty to tell left from right, and read cleanly.

@@ -36,6 +36,7 @@ class BackgroundsCollectionController;
 class PlayerAidsController;
 class RewardedAdsController;
 class BackgroundMusicController;
+class BoardFit;
 class LayoutView;
 class LevelController;
 class LevelView;
@@ -66,6 +67,7 @@ class GameScene : public GameHost {
   SceneObject* ResolveTarget(const std::string& target) override;
   std::optional<std::string> DumpLevel() override;
   std::optional<nlohmann::json> DumpHint() override;
+  std::optional<nlohmann::json> DumpLayout(int width, int height) override;
   DeveloperTools* Tools() override { return &m_tools; }
 
   ModelController& Models() { return *m_modelController; }
@@ -116,6 +118,10 @@ class GameScene : public GameHost {
   PlayerAidsController* m_aids = nullptr;
   GameInterface m_interface;
   DeveloperTools m_tools;
+  BoardFit* m_fit = nullptr;
+  struct {
+    float above = 0.0F, below = 0.0F, beside = 0.0F;
+  } m_reach;  // the variant's, for the screen fit
 };
 
 // The balls game from the start (the scripts' game unless --variant liquid is given).

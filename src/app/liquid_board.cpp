@@ -179,6 +179,7 @@ Template<TubeViewBase> LiquidTubeTemplate(const SpriteLibrary& sprites, LiquidTu
     height->SetAdditionalHeight(T::ADDITIONAL_HEIGHT);
     height->SetSpriteSizeScale(1.0F);
     height->SetMask(&maskObject.GetNode());
+    height->SetTapReachAbove(T::LIFT);
 
     view->SetRoot(&root);
     view->SetButton(button);
@@ -247,6 +248,7 @@ BoardVariant BuildLiquidBoard(const BoardContext& context) {
   pour->SetLayoutView(context.layout);
   pour->SetSelectAnimation(selectAnimation);
   pour->SetSpeed(T::POUR_SPEED);
+  pour->SetStreamSpeed(T::STREAM_SPEED);
   pour->SetSpeedRotation(T::POUR_ROTATION_SPEED);
   const Template<PourProxies> proxies = ProxiesTemplate(context.sprites);
   // The editor's pair; the pool clones more when pours overlap.
@@ -257,12 +259,7 @@ BoardVariant BuildLiquidBoard(const BoardContext& context) {
   pour->SetLineRenderer(first->lineRenderer);
   pour->SetProxiesTemplate(proxies);
 
-  return {.tubeTemplate = LiquidTubeTemplate(context.sprites, {}),
-          .segmentHeight = T::SEGMENT_HEIGHT,
-          .itemWidth = T::ITEM_WIDTH,
-          .verticalSpacing = T::VERTICAL_SPACING,
-          .selectAnimation = selectAnimation,
-          .changeAnimation = pour};
+  return MakeBoardVariant<T>(LiquidTubeTemplate(context.sprites, {}), selectAnimation, pour);
 }
 
 }  // namespace vials

@@ -9,11 +9,14 @@ namespace {
 
 const char* const HELP = R"(usage:
   vials [play] [--variant balls|liquid] [--prefs PATH] [--seed N] [--size WxH]
-                                  the game in a window
+        [--locale en|de|fr|es|it] the game in a window (default: the system's language)
         [--bench-frames N]        run N frames of level 111 with moves in flight, print the
                                   frame-time medians, peak memory and start-up time, exit
+        [--bench-idle S]          S seconds on level 1 untouched; print the CPU time the
+                                  game used per second, exit
   vials script FILE|- [--variant ...] [--prefs PATH] [--seed N] [--fps N] [--size WxH]
-                                  headless play from a script; one JSON trace line per event
+        [--locale CODE]           headless play from a script; one JSON trace line per event
+                                  (default: English)
   vials generate N [--seed S] [--count K]
                                   level JSON of generated level N, one line per level
   vials params N [--seed S]       "L F E D Q" of level N

@@ -31,6 +31,17 @@ T ParseNumber(const std::string& text, const std::string& what) {
   return value;
 }
 
+// Seconds: a plain decimal number above 0, at most an hour.
+double ParseSeconds(const std::string& text, const std::string& what) {
+  double value = 0.0;
+  const char* end = text.data() + text.size();
+  auto [ptr, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || ptr != end || !(value > 0.0) || value > 3600.0) {
+    throw UsageError(what + " must be a number of seconds above 0 and at most 3600, not \"" + text + "\"");
+  }
+  return value;
+}
+
 }  // namespace
 
 int ParseInt(const std::string& text, const std::string& what) { return ParseNumber<int>(text, what); }
@@ -68,6 +79,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else if (arg == "--bench-frames") {
       options.benchFrames = ParseInt(value(arg), "--bench-frames");
       if (*options.benchFrames < 1) throw UsageError("--bench-frames must be 1 or more");
+    } else if (arg == "--locale") {
+      options.locale = value(arg);
+    } else if (arg == "--bench-idle") {
+      options.benchIdle = ParseSeconds(value(arg), "--bench-idle");
     } else if (arg == "--demo") {
       options.demo = true;
     } else if (arg == "--promo") {
@@ -90,6 +105,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
       options.positional.push_back(arg);
     }
   }
+  if (options.benchFrames && options.benchIdle) throw UsageError("--bench-frames and --bench-idle are two runs: give one");
   return options;
 }
 

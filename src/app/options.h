@@ -27,6 +27,8 @@ struct Options {
   int width = 0, height = 0;            // --size WxH
   int count = 1;                        // --count K (generate)
   std::optional<int> benchFrames;       // --bench-frames N (play)
+  std::optional<std::string> locale;    // --locale CODE (play, script): the language
+  std::optional<double> benchIdle;      // --bench-idle S (play): seconds on level 1 untouched
   bool demo = false;                    // --demo: the engine's demo scene instead of the game
   bool promo = false;                   // --promo: the promo layout (play, script)
   std::optional<std::string> screenshots;  // --screenshots DIR: where promo screenshots go

@@ -10,6 +10,7 @@
 #include "app/demo_scene.h"
 #include "app/analytics_setup.h"
 #include "app/developer_tools.h"
+#include "app/locale_setup.h"
 #include "app/options.h"
 #include "app/preferences_setup.h"
 #include "core/level_model.h"
@@ -18,7 +19,6 @@
 #include "generation/model_controller.h"
 #include "platform/desktop/desktop_session.h"
 #include "platform/input/input_system.h"
-#include "platform/services/localization.h"
 #include "platform/base/log.h"
 #include "platform/scene/node.h"
 #include "platform/services/preferences.h"
@@ -37,6 +37,8 @@ namespace {
 constexpr int BENCH_LEVEL = 111;
 // A benchmark starts a move this often, so one is nearly always in flight.
 constexpr int BENCH_FRAMES_PER_MOVE = 30;
+// The level the idle measurement sits on: the first, where only the tutorial's hand moves.
+constexpr int IDLE_LEVEL = 1;
 
 // The window's input, into the pointer dispatcher. On the desktop the pointer is a mouse: it
 // stays over what it hovers after a release.
@@ -107,6 +109,10 @@ std::filesystem::path PromoFolder(const Options& options) {
 int RunPlay(const Options& options) {
   if (!options.positional.empty()) throw UsageError("play takes no arguments (see vials --help)");
 
+  // The language first: a wrong --locale is told before any window opens.
+  Resources::SetRoot(AssetsDir(options));
+  InstallLocale(options, /*followSystem=*/true);
+
   WindowSettings settings;
   settings.width = options.width;
   settings.height = options.height;
@@ -124,23 +130,20 @@ int RunPlay(const Options& options) {
   } else {
     Random::SeedFromClock();
   }
-  Resources::SetRoot(AssetsDir(options));
   PreferencesClose closePreferences;
-  if (options.benchFrames && !options.prefs) {
+  const bool bench = options.benchFrames || options.benchIdle;
+  if (bench && !options.prefs) {
     // A benchmark plays on a store of its own: it never moves a player's progress.
     InstallPreferences(options, /*useDefaultFile=*/false);
-    AppSettings::SetLevelNumber(BENCH_LEVEL);
+    AppSettings::SetLevelNumber(options.benchIdle ? IDLE_LEVEL : BENCH_LEVEL);
   } else {
     InstallPreferences(options, /*useDefaultFile=*/true);
   }
-  Localization::Current().LoadDirectory(Resources::Root() / "locales");
-  Localization::Current().SelectFromSystem();
-
   // Made after the session, so they go before it: the scene's sources leave the sound device
   // first, and the input system outlives no scene it is installed on.
   std::unique_ptr<GameHost> host = MakeGameHost(options, WindowVariant(options));
   // The player's analytics files; a benchmark run leaves no record.
-  if (!options.demo) AddAnalyticsSetup(host->GetScene(), /*writeFiles=*/!options.benchFrames);
+  if (!options.demo) AddAnalyticsSetup(host->GetScene(), /*writeFiles=*/!bench);
   const Letterbox& picture = session->Window().Picture();
   InputSystem input(picture.width, picture.height);
   input.SetKind(PointerKind::Mouse);
@@ -157,6 +160,8 @@ int RunPlay(const Options& options) {
     if (auto* balls = dynamic_cast<GameScene*>(host.get())) session->SetFrameHook(BenchMoves(*balls, input));
     const BenchReport report = session->RunBench(host->GetScene(), *options.benchFrames);
     std::cout << report.Json() << std::endl;
+  } else if (options.benchIdle) {
+    std::cout << session->RunIdle(host->GetScene(), *options.benchIdle).Json() << std::endl;
   } else {
     session->Run(host->GetScene());
   }

@@ -7,6 +7,7 @@
 #include "app/game_scene.h"
 #include "app/demo_scene.h"
 #include "app/analytics_setup.h"
+#include "app/locale_setup.h"
 #include "app/options.h"
 #include "app/preferences_setup.h"
 #include "app/script.h"
@@ -15,7 +16,6 @@
 #include "platform/input/input_system.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/input_field.h"
-#include "platform/services/localization.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/base/wall_clock.h"
@@ -62,9 +62,8 @@ int RunScript(const Options& options) {
   }
   Resources::SetRoot(AssetsDir(options));
   InstallPreferences(options, /*useDefaultFile=*/false);
-  // Scripts read the same words on every machine: English, whatever the system's language.
-  Localization::Current().LoadDirectory(Resources::Root() / "locales");
-  Localization::Current().SelectLocale("en");
+  // Scripts read the same words on every machine: English unless --locale names another.
+  InstallLocale(options, /*followSystem=*/false);
 
   const int width = options.width > 0 ? options.width : 1080;
   const int height = options.height > 0 ? options.height : 1920;

@@ -99,8 +99,10 @@ std::vector<ScriptCommand> ParseScript(std::string_view text) {
         command.kind = ScriptCommand::Kind::DumpPrefs;
       } else if (rest == "hint") {
         command.kind = ScriptCommand::Kind::DumpHint;
+      } else if (rest == "layout") {
+        command.kind = ScriptCommand::Kind::DumpLayout;
       } else {
-        fail("`dump` takes level, prefs or hint, got \"" + rest + "\"");
+        fail("`dump` takes level, prefs, hint or layout, got \"" + rest + "\"");
       }
     } else if (word == "screenshot") {
       if (rest.empty()) fail("`screenshot` needs a file name");

@@ -2,7 +2,7 @@
 // The headless script format: one command a line, `#` starts a comment.
 //
 //   frames N | wait S | click T | press T | release T | type T TEXT | dump level | dump prefs
-//   dump hint | screenshot FILE
+//   dump hint | dump layout | screenshot FILE
 //
 // Parsing checks every line before anything runs, so a bad line fails the script at once
 // with the line's number.
@@ -15,7 +15,7 @@
 namespace vials {
 
 struct ScriptCommand {
-  enum class Kind { Frames, Wait, Click, Press, Release, Type, DumpLevel, DumpPrefs, DumpHint, Screenshot };
+  enum class Kind { Frames, Wait, Click, Press, Release, Type, DumpLevel, DumpPrefs, DumpHint, DumpLayout, Screenshot };
   Kind kind;
   int line = 0;        // 1-based line of the script
   int frames = 0;      // Frames

@@ -146,6 +146,12 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
       Print("hint", *hint);
       break;
     }
+    case Kind::DumpLayout: {
+      std::optional<nlohmann::json> layout = m_host.DumpLayout(m_width, m_height);
+      if (!layout) throw CommandError("this scene has no layout to dump");
+      Print("layout", *layout);
+      break;
+    }
     case Kind::Screenshot: {
       try {
         DrawFrame(command.text);

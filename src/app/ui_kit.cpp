@@ -39,11 +39,13 @@ TextStyle DialogStyle(const FontAsset& font, double size) {
   TextStyle style;
   style.font = font;
   style.size = size;
+  style.minSize = size * FIT_FLOOR;
   return style;
 }
 
 TextStyle OnColorStyle(const FontAsset& font, double size) {
   TextStyle style = DialogStyle(font, size);
+  style.wrap = false;
   style.shadowOffset = {0.0, -size * 0.06};
   style.shadowColor = Color{0.1F, 0.06F, 0.2F, 0.35F};
   return style;
@@ -51,6 +53,7 @@ TextStyle OnColorStyle(const FontAsset& font, double size) {
 
 TextStyle OverBoardStyle(const FontAsset& font, double size) {
   TextStyle style = DialogStyle(font, size);
+  style.wrap = false;
   style.outlineWidth = size * 0.045;
   style.outlineColor = Color{0.16F, 0.12F, 0.28F, 0.55F};
   style.shadowOffset = {0.0, -size * 0.07};

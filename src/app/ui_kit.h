@@ -40,7 +40,11 @@ SceneObject& Stretch(Scene& scene, const std::string& name, Node* parent);
 Image* AddImage(SceneObject& object, SpriteRef sprite, const Color& color = Color::White(), bool raycast = false);
 
 // Text styles: a dark label on a dialog, a white one with a soft shadow on a coloured face, and
-// the big outlined one over the game screen.
+// the big outlined one over the game screen. Every label fits its box in every language: it
+// shrinks, to FIT_FLOOR of its size before anything else gives, rather than leave the box. A
+// dialog label wraps between words; a label on a coloured face (a title, a button) and the one
+// over the board keep to one line.
+inline constexpr double FIT_FLOOR = 0.6;
 TextStyle DialogStyle(const FontAsset& font, double size);
 TextStyle OnColorStyle(const FontAsset& font, double size);
 TextStyle OverBoardStyle(const FontAsset& font, double size);

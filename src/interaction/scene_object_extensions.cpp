@@ -7,7 +7,7 @@
 
 namespace vials {
 
-Routine SceneObjectExtensions::MoveVertically(Ref<SceneObject> ball, float targetY, float speed) {
+Routine SceneObjectExtensions::MoveVertically(Ref<SceneObject> ball, float targetY, float speed, MoveEasing easing) {
   SceneObject* object = ball.Get();
   const Vector3 p = object != nullptr ? object->GetNode().LocalPosition() : Vector3::Zero();
   const float startHeight = p.y;
@@ -17,7 +17,8 @@ Routine SceneObjectExtensions::MoveVertically(Ref<SceneObject> ball, float targe
   float fraction = 0.0F;
   for (;;) {
     fraction = instant ? 1.0F : fraction + Time::DeltaTime() * speed / distance;
-    const float height = math::Lerp(startHeight, targetY, fraction);
+    const float t = math::Clamp01(fraction);
+    const float height = math::Lerp(startHeight, targetY, easing == MoveEasing::EaseIn ? t * t : t);
     if (SceneObject* live = ball.Get()) live->GetNode().SetLocalPosition({p.x, height, p.z});
     co_await NextFrame{};
     if (fraction >= 1.0F) {

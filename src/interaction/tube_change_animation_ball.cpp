@@ -69,7 +69,7 @@ Routine TubeChangeAnimationBall::MoveTubeBackwardRoutine(Ref<TubeViewBase> from,
   Ref<TubeSegmentViewBase> ball = CreateBall(toTop != nullptr ? toTop->WorldPosition() : to->GetNode().WorldPosition(), *source);
   if (ball == nullptr) co_return;
   const float speed = m_selectAnimation != nullptr ? m_selectAnimation->VerticalSpeed() : m_verticalSpeed;
-  Routine drop = SceneObjectExtensions::MoveVertically(ball->Root(), landing, speed);
+  Routine drop = SceneObjectExtensions::MoveVertically(ball->Root(), landing, speed, m_dropEasing);
   co_await drop;
   RemoveBall(ball);
 }

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "interaction/scene_object_extensions.h"
 #include "interaction/tube_change_animation.h"
 #include "interaction/tube_select_animations.h"
 #include "platform/base/math.h"
@@ -25,6 +26,9 @@ class TubeChangeAnimationBall : public TubeChangeAnimation {
   // between two tubes of one column
   float VerticalSpeed() const { return m_verticalSpeed; }
   void SetVerticalSpeed(float speed) { m_verticalSpeed = speed; }
+  // How the drop into the landing slot moves: evenly, or easing in like a fall.
+  MoveEasing DropEasing() const { return m_dropEasing; }
+  void SetDropEasing(MoveEasing easing) { m_dropEasing = easing; }
   // its VerticalSpeed is the speed of the drop
   void SetSelectAnimation(Ref<TubeSelectAnimationBall> animation) { m_selectAnimation = std::move(animation); }
   // the temporary ball (a TubeSegmentViewBall whose Root is its top object)
@@ -65,6 +69,7 @@ class TubeChangeAnimationBall : public TubeChangeAnimation {
 
   float m_horizontalSpeed = 5.0F;
   float m_verticalSpeed = 5.0F;
+  MoveEasing m_dropEasing = MoveEasing::Linear;
   Ref<TubeSelectAnimationBall> m_selectAnimation;
   Template<TubeSegmentViewBase> m_segmentTemplate;
   std::vector<Ref<TubeSegmentViewBase>> m_segmentsAnimated;

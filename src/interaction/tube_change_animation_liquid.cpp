@@ -274,7 +274,8 @@ Routine TubeChangeAnimationLiquid::MoveSegmentRoutine(Ref<TubeViewBase> from, in
   StartStream(*pour);
   const Vector3 position = pour->geometry.endRotated;
   const Quaternion rotation = pour->geometry.endRotation;
-  Routine move = MoveSegments(pour, m_speed, position, rotation);
+  const float speed = m_streamSpeed > 0.0F ? m_streamSpeed : m_speed;
+  Routine move = MoveSegments(pour, speed, position, rotation);
   co_await move;
   StopStream(*pour);
 }

@@ -88,6 +88,10 @@ class TubeChangeAnimationLiquid : public TubeChangeAnimation {
   void SetSelectAnimation(Ref<TubeSelectAnimation> animation) { m_selectAnimation = std::move(animation); }
   float Speed() const { return m_speed; }
   void SetSpeed(float speed) { m_speed = speed; }
+  // The stream's pace (progress a second, the pour ending at 1.1); 0, the default, pours at
+  // Speed. Set apart so the flights can be quick and the pour still read as pouring.
+  float StreamSpeed() const { return m_streamSpeed; }
+  void SetStreamSpeed(float speed) { m_streamSpeed = speed; }
   float SpeedRotation() const { return m_speedRotation; }
   void SetSpeedRotation(float degreesPerSecond) { m_speedRotation = degreesPerSecond; }
   void SetToRelativeOffset(const Vector3& offset) { m_toRelativeOffset = offset; }
@@ -174,6 +178,7 @@ class TubeChangeAnimationLiquid : public TubeChangeAnimation {
   Ref<TubeViewLiquid> m_to;
   float m_speed = 1.0F;
   float m_speedRotation = 10.0F;
+  float m_streamSpeed = 0.0F;
   Vector3 m_toRelativeOffset;
   float m_rotationMin = 64.0F;
   float m_rotationMax = 82.0F;

@@ -114,6 +114,8 @@ Routine TubeSelectAnimationBall::OnAnimationRoutine(Ref<TubeViewBase> tube, bool
 void TubeSelectAnimationLiquid::CleanUp() {
   StopOwnRoutine();
   StopSettling();
+  // The tubes go with the level; the next one's stand at rest.
+  m_raised.clear();
 }
 
 Routine TubeSelectAnimationLiquid::OnAnimationRoutine(Ref<TubeViewBase> tube, bool selected) {
@@ -126,8 +128,10 @@ Routine TubeSelectAnimationLiquid::OnAnimationRoutine(Ref<TubeViewBase> tube, bo
   const int key = view->Object().Id();
   const std::uint64_t motion = ++m_motionCount;
   m_motions[key] = motion;
-  const Vector3 p = root->GetNode().WorldPosition();
-  const Vector3 target = selected ? p + m_offset : p - m_offset;
+  // Lifts and lowerings aim at the tube's rest place (or Offset above it), wherever an earlier,
+  // interrupted motion left it: relative motions would let quick taps walk a tube out of its row.
+  const Vector3 rest = root->GetNode().WorldPosition() - m_raised[key];
+  const Vector3 target = selected ? rest + m_offset : rest;
   // A speed that would never arrive puts the tube there at once.
   const bool instant = !(m_speed > 0.0F) || !std::isfinite(m_speed);
   while (SceneObject* live = root.Get()) {
@@ -135,9 +139,11 @@ Routine TubeSelectAnimationLiquid::OnAnimationRoutine(Ref<TubeViewBase> tube, bo
     Node& node = live->GetNode();
     if (node.WorldPosition() == target) {
       node.SetWorldPosition(target);
+      m_raised[key] = target - rest;
       break;
     }
     node.SetWorldPosition(instant ? target : Vector3::MoveTowards(node.WorldPosition(), target, m_speed * Time::DeltaTime()));
+    m_raised[key] = node.WorldPosition() - rest;
     co_await NextFrame{};
   }
   if (auto entry = m_motions.find(key); entry != m_motions.end() && entry->second == motion) m_motions.erase(entry);

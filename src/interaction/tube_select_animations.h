@@ -86,8 +86,8 @@ class TubeSelectAnimationBall : public TubeSelectAnimation {
   Ref<vials::ModelController> m_modelController;
 };
 
-// Moves the whole tube by Offset, relative to where it stands when the motion starts. A newer
-// motion of the same tube (own or a caller's) ends the older one where it is.
+// Lifts the whole tube by Offset above its rest place and lowers it back there, from wherever it
+// stands. A newer motion of the same tube (own or a caller's) ends the older one where it is.
 class TubeSelectAnimationLiquid : public TubeSelectAnimation {
  public:
   const Vector3& Offset() const { return m_offset; }
@@ -106,6 +106,7 @@ class TubeSelectAnimationLiquid : public TubeSelectAnimation {
   Vector3 m_offset{0.0F, 1.0F, 0.0F};
   float m_speed = 1.0F;
   std::map<int, std::uint64_t> m_motions;  // by tube view object id: the motion that moves it
+  std::map<int, Vector3> m_raised;          // by tube view object id: how far above its rest it stands
   std::uint64_t m_motionCount = 0;
 };
 

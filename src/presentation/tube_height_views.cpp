@@ -1,5 +1,7 @@
 #include "presentation/tube_height_views.h"
 
+#include <algorithm>
+
 namespace vials {
 
 void TubeHeightView::OnSetup(float height) {
@@ -14,7 +16,13 @@ void TubeHeightView::OnSetup(float height) {
     top->SetLocalPosition({p.x, m_additionalHeight + glass, p.z});
   }
   if (SpriteRenderer* renderer = m_renderer.Get()) renderer->SetSize({renderer->Size().x, m_spriteSizeScale * glass});
-  if (CapsuleCollider* collider = m_collider.Get()) collider->SetHeight(m_spriteSizeScale * glass);
+  if (CapsuleCollider* collider = m_collider.Get()) {
+    // The glass's own extent, grown upwards only: the foot stays where the glass stands.
+    const float reach = std::max(0.0F, m_tapReachAbove);
+    collider->SetHeight(m_spriteSizeScale * (glass + reach));
+    const Vector3 c = collider->Center();
+    collider->SetCenter({c.x, m_spriteSizeScale * reach * 0.5F, c.z});
+  }
 }
 
 void TubeHeightViewLiquid::OnSetup(float height) {

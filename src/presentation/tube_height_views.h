@@ -1,7 +1,7 @@
 #pragma once
 // Height views: fit the glass of a tube view to its inner height (segment height × capacity).
-// TubeHeightView stretches the glass sprite and its collider and lifts the top pivot above the
-// glass; TubeHeightViewLiquid also fits the mask that clips the liquid layers.
+// TubeHeightView stretches the glass sprite and its collider (reaching up to the lift height when
+// told) and lifts the top pivot above the glass; TubeHeightViewLiquid also fits the mask that clips the liquid layers.
 
 #include "platform/scene/component.h"
 #include "platform/input/capsule_collider.h"
@@ -39,6 +39,10 @@ class TubeHeightView : public TubeHeightViewBase {
   // local height to sprite size and collider height
   float SpriteSizeScale() const { return m_spriteSizeScale; }
   void SetSpriteSizeScale(float scale) { m_spriteSizeScale = scale; }
+  // How far the collider reaches above the glass's top, so that a tap on the space where a
+  // lifted segment (or a lifted tube) floats selects the tube; 0: the glass alone.
+  float TapReachAbove() const { return m_tapReachAbove; }
+  void SetTapReachAbove(float reach) { m_tapReachAbove = reach; }
 
  protected:
   // A reference the template left unset is skipped: the other parts are still fitted.
@@ -51,6 +55,7 @@ class TubeHeightView : public TubeHeightViewBase {
   Ref<Node> m_topPivot;
   float m_additionalHeight = 0.0F;
   float m_spriteSizeScale = 1.0F;
+  float m_tapReachAbove = 0.0F;
 };
 
 class TubeHeightViewLiquid : public TubeHeightView {

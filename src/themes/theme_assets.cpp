@@ -1,6 +1,7 @@
 #include "themes/theme_assets.h"
 
 #include <set>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -53,15 +54,30 @@ FontAsset FontField(const nlohmann::json& theme, const char* field) {
   return asset;
 }
 
+// "#RRGGBB" or "#RRGGBBAA"; absent: `fallback`.
+Color ColorField(const nlohmann::json& theme, const char* field, const Color& fallback) {
+  const auto found = theme.find(field);
+  if (found == theme.end() || found->is_null()) return fallback;
+  const std::string text = found->is_string() ? found->get<std::string>() : std::string();
+  const bool hex = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
+                   text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+  if (!hex) throw ArgumentError(std::string("\"") + field + "\" is not a colour such as \"#5A2D6B\"", "text");
+  auto channel = [&text](std::size_t at) { return static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.0F; };
+  return {channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0F};
+}
+
 }  // namespace
 
 ThemeRef ThemeAssets::Parse(const std::string& name, const std::string& text, const SpriteLibrary& sprites) {
   const nlohmann::json theme = nlohmann::json::parse(text, nullptr, false);
   if (!theme.is_object()) throw ArgumentError("not a JSON object", "text");
-  return std::make_shared<ThemeObject>(name, SpriteField(theme, "background", sprites, false),
-                                       SpriteField(theme, "image", sprites, true),
-                                       SpriteField(theme, "dialogsBackground", sprites, false),
-                                       FontField(theme, "boogalooFontAsset"), FontField(theme, "atmaFontAsset"));
+  auto parsed = std::make_shared<ThemeObject>(name, SpriteField(theme, "background", sprites, false),
+                                              SpriteField(theme, "image", sprites, true),
+                                              SpriteField(theme, "dialogsBackground", sprites, false),
+                                              FontField(theme, "boogalooFontAsset"), FontField(theme, "atmaFontAsset"));
+  parsed->titleColor = ColorField(theme, "titleColor", parsed->titleColor);
+  parsed->titleOutlineColor = ColorField(theme, "titleOutlineColor", parsed->titleOutlineColor);
+  return parsed;
 }
 
 ThemeList ThemeAssets::Load(const SpriteLibrary& sprites, const ThemeRef& fallback) {

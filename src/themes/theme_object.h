@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/base/color.h"
+
 #include "platform/render/sprite.h"
 #include "platform/render/text_renderer.h"
 
@@ -26,6 +28,10 @@ class ThemeObject {
   SpriteRef dialogsBackground;
   FontAsset boogalooFontAsset;  // dialog texts and hints
   FontAsset atmaFontAsset;      // the level number
+  // The level title's fill and outline over this theme's background: light on a dark
+  // background, dark on a light one, so that it reads at a glance.
+  Color titleColor = Color::White();
+  Color titleOutlineColor{0.16F, 0.12F, 0.28F, 0.55F};
 
   bool Unlocked() const { return _unlocked; }
   int Id() const { return _id; }

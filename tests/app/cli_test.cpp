@@ -96,7 +96,8 @@ TEST(Cli, ParamsPrintsTheFiveNumbers) {
 TEST(Cli, BadArgumentsGiveOneLineAndStatusTwo) {
   for (const char* args : {"generate", "generate x", "generate 1 2", "generate 99999999999", "generate 5 --count 0",
                            "generate 5 --bogus 1", "params", "params 4.5", "script - --promo --screenshots",
-                           "play --prefs ''", "solve a b", "solve /no/such/file"}) {
+                           "play --prefs ''", "solve a b", "solve /no/such/file", "play --bench-idle 0",
+                           "play --bench-idle soon", "play --bench-frames 5 --bench-idle 2"}) {
     const Result result = RunVials(args);
     EXPECT_EQ(result.status, 2) << args;
     EXPECT_EQ(result.err.size(), 1U) << args;

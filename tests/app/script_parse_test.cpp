@@ -20,8 +20,9 @@ TEST(ScriptParse, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
       "dump level\n"
       "dump prefs\n"
       "dump hint\n"
+      "dump layout\n"
       "screenshot /tmp/a b.png\r\n");
-  ASSERT_EQ(commands.size(), 10U);
+  ASSERT_EQ(commands.size(), 11U);
   EXPECT_EQ(commands[0].kind, Kind::Frames);
   EXPECT_EQ(commands[0].frames, 3);
   EXPECT_EQ(commands[0].line, 2);
@@ -37,8 +38,9 @@ TEST(ScriptParse, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
   EXPECT_EQ(commands[6].kind, Kind::DumpLevel);
   EXPECT_EQ(commands[7].kind, Kind::DumpPrefs);
   EXPECT_EQ(commands[8].kind, Kind::DumpHint);
-  EXPECT_EQ(commands[9].kind, Kind::Screenshot);
-  EXPECT_EQ(commands[9].text, "/tmp/a b.png");
+  EXPECT_EQ(commands[9].kind, Kind::DumpLayout);
+  EXPECT_EQ(commands[10].kind, Kind::Screenshot);
+  EXPECT_EQ(commands[10].text, "/tmp/a b.png");
 }
 
 struct BadLine {
@@ -72,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"wait_trailing", "wait 1s", 1, "`wait` needs"},
                       BadLine{"click_missing", "click", 1, "`click` needs a target"},
                       BadLine{"click_two", "click a b", 1, "takes one target"},
-                      BadLine{"dump_what", "dump tubes", 1, "`dump` takes level, prefs or hint"},
+                      BadLine{"dump_what", "dump tubes", 1, "`dump` takes level, prefs, hint or layout"},
                       BadLine{"screenshot_missing", "screenshot   # none", 1, "needs a file name"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -29,7 +29,7 @@ class DesktopEventRouterTest : public ::testing::Test {
     input.leave = [this] { calls.push_back("leave"); };
     input.functionKey = [this](int number) { calls.push_back("F" + std::to_string(number)); };
     router.SetInput(std::move(input));
-    // 800 × 960 window: the picture starts 130 units in
+    // 800 × 960 window: the picture fills it
     router.SetLetterbox(Letterbox::Fit(800, 960, 800, 960));
   }
 
@@ -79,17 +79,17 @@ TEST_F(DesktopEventRouterTest, TheMouseIsPointerZeroInFramePixels) {
   Mouse(SDL_MOUSEMOTION, 200, 100);
   Mouse(SDL_MOUSEBUTTONDOWN, 230, 480);
   Mouse(SDL_MOUSEMOTION, 240, 490);
-  Mouse(SDL_MOUSEMOTION, 10, 490);  // dragged onto the bar: still the press's move
+  Mouse(SDL_MOUSEMOTION, -20, 490);  // dragged off the window: still the press's move
   Leave();  // captured while the button is down: not a leave
-  Mouse(SDL_MOUSEBUTTONUP, 20, 500);
+  Mouse(SDL_MOUSEBUTTONUP, -10, 500);
   Leave();
-  EXPECT_EQ(calls, (std::vector<std::string>{"move 70,100", "press 100,480", "move 110,490", "move -120,490",
-                                             "release -110,500", "leave"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"move 200,100", "press 230,480", "move 240,490", "move -20,490",
+                                             "release -10,500", "leave"}));
   EXPECT_FALSE(router.PointerDown());
 }
 
-TEST_F(DesktopEventRouterTest, APressOnABarIsDroppedWithItsReleaseAndOtherButtonsAreIgnored) {
-  Mouse(SDL_MOUSEBUTTONDOWN, 50, 480);
+TEST_F(DesktopEventRouterTest, APressOffThePictureIsDroppedWithItsReleaseAndOtherButtonsAreIgnored) {
+  Mouse(SDL_MOUSEBUTTONDOWN, 850, 480);
   Mouse(SDL_MOUSEBUTTONUP, 300, 480);
   Mouse(SDL_MOUSEBUTTONDOWN, 300, 480, 0, SDL_BUTTON_RIGHT);
   Mouse(SDL_MOUSEBUTTONUP, 300, 480, 0, SDL_BUTTON_RIGHT);
@@ -107,7 +107,7 @@ TEST_F(DesktopEventRouterTest, TheFirstFingerIsPointerZeroAndTouchIsNotCountedTw
   Finger(SDL_FINGERUP, 8, 0.7F, 0.5F);
   Finger(SDL_FINGERUP, 7, 0.5F, 0.25F);
   Finger(SDL_FINGERDOWN, 9, 0.5F, 0.5F, SDL_MOUSE_TOUCHID);  // SDL's copy of a mouse press
-  EXPECT_EQ(calls, (std::vector<std::string>{"press 270,480", "move 270,240", "release 270,240"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"press 400,480", "move 400,240", "release 400,240"}));
 }
 
 TEST_F(DesktopEventRouterTest, KeysGiveTextEditingAndQuit) {

@@ -27,7 +27,8 @@ namespace {
 class DesktopSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "DISPLAY", "WAYLAND_DISPLAY", "VIALS_SCREENSHOT_DIR"}) {
+    for (const char* name : {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "DISPLAY", "WAYLAND_DISPLAY", "VIALS_SCREENSHOT_DIR",
+                             "VIALS_PRESENT", "VIALS_REPAINT"}) {
       const char* value = std::getenv(name);
       m_saved[name] = value ? std::optional<std::string>(value) : std::nullopt;
     }
@@ -99,7 +100,7 @@ TEST_F(DesktopSessionTest, PointerEventsReachTheSinkInFramePixelsAndResizesRefit
   input.release = [&](Vector2 at) { calls.push_back("release " + std::to_string(int(at.x)) + "," + std::to_string(int(at.y))); };
   input.resize = [&](int width, int height) { calls.push_back("resize " + std::to_string(width) + "x" + std::to_string(height)); };
   session.SetInput(std::move(input));
-  EXPECT_EQ(session.Window().Picture().x, 130);
+  EXPECT_EQ(session.Window().Picture().x, 0);  // no bars: the picture takes the window's shape
 
   session.SetFrameHook([&](std::int64_t frame) {
     if (frame == 1) {
@@ -118,7 +119,7 @@ TEST_F(DesktopSessionTest, PointerEventsReachTheSinkInFramePixelsAndResizesRefit
   });
   session.Run(m_scene);
 
-  EXPECT_EQ(calls, (std::vector<std::string>{"resize 540x960", "press 270,480", "release 270,480", "resize 270x480"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"resize 800x960", "press 400,480", "release 400,480", "resize 270x480"}));
   const CairoSurface image = ReadPngFile((m_dir / "vials-1.png").string());
   EXPECT_EQ(cairo_image_surface_get_width(image.Get()), 270);
   EXPECT_EQ(cairo_image_surface_get_height(image.Get()), 480);
@@ -172,10 +173,41 @@ TEST_F(DesktopSessionTest, BenchMeasuresEachPartOfTheFramesWork) {
 
   const auto json = nlohmann::json::parse(report.Json());
   for (const char* key : {"frames", "frame_ms", "update_ms", "draw_ms", "upload_ms", "peak_rss_mb", "first_frame_ms",
-                          "renderer", "picture"}) {
+                          "renderer", "painted_fraction", "picture"}) {
     EXPECT_TRUE(json.contains(key)) << key;
   }
   EXPECT_EQ(json["picture"], "540x960");
+}
+
+TEST_F(DesktopSessionTest, EitherPresentPathShowsTheFrameAndAStillSceneIsPaintedOnce) {
+  struct Case {
+    const char* present;
+    const char* repaint;
+    bool windowSurface;
+    double paintedFraction;  // the median over five frames of a scene where nothing moves
+  };
+  const Case cases[] = {
+      {"surface", "", true, 0.0},
+      {"texture", "", false, 0.0},
+      {"texture", "full", false, 1.0},  // the old way, kept to compare with
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.present) + " " + c.repaint);
+    setenv("VIALS_PRESENT", c.present, 1);
+    setenv("VIALS_REPAINT", c.repaint, 1);
+    DesktopSession session(WindowSettings{"Vials test", 540, 960});
+    EXPECT_EQ(session.Window().PresentPath() == DesktopWindow::Path::WindowSurface, c.windowSurface);
+    EXPECT_EQ(session.Window().RendererName() == "window-surface", c.windowSurface);
+    const BenchReport report = session.RunBench(m_scene, 5);
+    EXPECT_EQ(report.paintedFraction, c.paintedFraction);
+    bool shot = false;
+    session.SetFrameHook([&shot](std::int64_t) { PushKey(std::exchange(shot, true) ? SDLK_ESCAPE : SDLK_F12); });
+    session.Run(m_scene);
+    const CairoSurface image = ReadPngFile((m_dir / "vials-1.png").string());
+    ASSERT_EQ(image.Width(), 540);
+    EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image.Get()))[0], 0xFFFF0000U);
+    std::filesystem::remove(m_dir / "vials-1.png");
+  }
 }
 
 TEST_F(DesktopSessionTest, InstallsSoundAndHapticsDevicesAndPutsSilentOnesBack) {

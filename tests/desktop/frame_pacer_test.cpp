@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+
 #include "platform/scene/time.h"
 
 namespace vials {
@@ -50,6 +53,25 @@ TEST(FramePacer, APresentThatWaitsForTheDisplayPacesUncappedFramesAlone) {
   EXPECT_GT(pacer.SleepBeforePresent(0.001, true, true), 0.0) << "a cap below the display's rate still sleeps";
   pacer.PresentTook(0.0005);  // the display stopped waiting (hidden window)
   EXPECT_GT(pacer.SleepBeforePresent(0.001, true, false), 0.0);
+}
+
+TEST(FramePacer, IdlesOnlyAfterUnchangedFramesAndWakesForTheNextTimer) {
+  constexpr int STILL = FramePacer::STILL_FRAMES_BEFORE_IDLE;
+  constexpr double LONGEST = FrameClock::MAX_FRAME_TIME;
+  struct Case {
+    int stillFrames;
+    std::optional<double> timer;
+    double wait;
+  };
+  const Case cases[] = {
+      {0, std::nullopt, 0.0},          {STILL - 1, std::nullopt, 0.0}, {STILL, std::nullopt, LONGEST},
+      {STILL + 500, 5.0, LONGEST},     {STILL, 0.03, 0.03},            {STILL, -1.0, 0.0},
+      {STILL, std::nan(""), 0.0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(FramePacer::IdleWait(c.stillFrames, c.timer), c.wait)
+        << c.stillFrames << " still frames, timer " << c.timer.value_or(-99);
+  }
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ struct FitCase {
 
 class LetterboxFit : public ::testing::TestWithParam<FitCase> {};
 
-TEST_P(LetterboxFit, PlacesTheLargestCentredPortraitPictureInTheDrawable) {
+TEST_P(LetterboxFit, ThePictureFillsTheDrawableWhateverItsShape) {
   const FitCase& c = GetParam();
   const Letterbox box = Letterbox::Fit(c.windowWidth, c.windowHeight, c.pixelWidth, c.pixelHeight);
   EXPECT_EQ(box.x, c.x);
@@ -24,34 +24,34 @@ TEST_P(LetterboxFit, PlacesTheLargestCentredPortraitPictureInTheDrawable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LetterboxFit,
-    ::testing::Values(FitCase{"exact", 540, 960, 540, 960, 0, 0, 540, 960},
-                      FitCase{"wide_window_bars_left_and_right", 800, 960, 800, 960, 130, 0, 540, 960},
-                      FitCase{"tall_window_bars_above_and_below", 540, 1200, 540, 1200, 0, 120, 540, 960},
-                      FitCase{"landscape", 1920, 1080, 1920, 1080, 656, 0, 608, 1080},
+    ::testing::Values(FitCase{"portrait_9_16", 540, 960, 540, 960, 0, 0, 540, 960},
+                      FitCase{"tall_phone_9_21", 540, 1260, 540, 1260, 0, 0, 540, 1260},
+                      FitCase{"tablet_3_4", 768, 1024, 768, 1024, 0, 0, 768, 1024},
+                      FitCase{"landscape", 1920, 1080, 1920, 1080, 0, 0, 1920, 1080},
                       FitCase{"high_density_draws_at_the_pixels", 540, 960, 1080, 1920, 0, 0, 1080, 1920},
-                      FitCase{"odd_size_rounds", 541, 961, 541, 961, 0, 0, 541, 961},
+                      FitCase{"odd_size", 541, 961, 541, 961, 0, 0, 541, 961},
                       FitCase{"degenerate_sides_count_as_one", 0, -5, 0, 0, 0, 0, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Letterbox, MapsWindowPointsAndTouchFractionsToFramePixels) {
-  // a 800 × 960 window on a screen of twice the density: bars of 260 pixels on each side
+  // a 800 × 960 window on a screen of twice the density
   const Letterbox box = Letterbox::Fit(800, 960, 1600, 1920);
-  ASSERT_EQ(box.x, 260);
-  ASSERT_EQ(box.width, 1080);
+  ASSERT_EQ(box.x, 0);
+  ASSERT_EQ(box.width, 1600);
 
   const Vector2 centre = box.WindowToFrame(400, 480);
-  EXPECT_FLOAT_EQ(centre.x, 540);
+  EXPECT_FLOAT_EQ(centre.x, 800);
   EXPECT_FLOAT_EQ(centre.y, 960);
   EXPECT_TRUE(box.Contains(centre));
 
   const Vector2 touch = box.NormalizedToFrame(0.5F, 0.25F);
-  EXPECT_FLOAT_EQ(touch.x, 540);
+  EXPECT_FLOAT_EQ(touch.x, 800);
   EXPECT_FLOAT_EQ(touch.y, 480);
 
-  const Vector2 onBar = box.WindowToFrame(20, 480);
-  EXPECT_LT(onBar.x, 0);
-  EXPECT_FALSE(box.Contains(onBar));
-  EXPECT_FALSE(box.Contains(box.WindowToFrame(799, 480)));
+  EXPECT_TRUE(box.Contains(box.WindowToFrame(0, 0)));
+  EXPECT_TRUE(box.Contains(box.WindowToFrame(799, 959)));
+  EXPECT_FALSE(box.Contains(box.WindowToFrame(800, 480)));
+  EXPECT_FALSE(box.Contains(box.WindowToFrame(-1, 480)));
 }
 
 }  // namespace

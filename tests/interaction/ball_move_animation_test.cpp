@@ -171,6 +171,29 @@ TEST(SceneObjectExtensions, MoveVerticallyEndsOnTheTargetKeepingXAndZ) {
   }
 }
 
+TEST(SceneObjectExtensions, AMoveThatEasesInTakesAsLongAndStartsSlowThenSpeedsUp) {
+  Scene scene;
+  FrameRunner runner(scene);
+  auto* owner = scene.CreateObject("Owner").AddComponent<testing::FeedbackLog>();
+  SceneObject& ball = scene.CreateObject("Ball");
+  ball.GetNode().SetLocalPosition({0.5F, 6.0F, -2.0F});
+  runner.Step();
+  // Down six units at 6 a second on average: 60 frames, the fraction squared along the way.
+  const RoutineHandle handle =
+      owner->StartRoutine(SceneObjectExtensions::MoveVertically(&ball, 0.0F, 6.0F, MoveEasing::EaseIn));
+  std::vector<float> heights{ball.GetNode().LocalPosition().y};
+  while (owner->IsRoutineRunning(handle) && heights.size() < 200) {
+    runner.Step();
+    heights.push_back(ball.GetNode().LocalPosition().y);
+  }
+  // 60 frames of motion (one more when the fraction's sum falls a hair short of 1), then the end.
+  EXPECT_NEAR(static_cast<double>(heights.size()), 61.0, 1.0);
+  EXPECT_NEAR(heights[0], 6.0F - 6.0F / 3600.0F, 1e-4) << "a sixtieth of the way squared";
+  EXPECT_NEAR(heights[29], 4.5F, 1e-3) << "a quarter of the way at half the time";
+  for (std::size_t i = 2; i < 59; ++i) EXPECT_GT(heights[i - 1] - heights[i], heights[i - 2] - heights[i - 1]) << i;
+  EXPECT_EQ(ball.GetNode().LocalPosition(), Vector3(0.5F, 0.0F, -2.0F));
+}
+
 TEST(SceneObjectExtensions, MoveVerticallyLeavesADestroyedObjectAlone) {
   Scene scene;
   FrameRunner runner(scene);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include "interaction/board_fixture.h"
@@ -29,6 +31,10 @@ struct GeometryCase {
   Vector3 startRotated;  // only checked when its x is not NaN
   Vector3 endRotated;
 };
+
+// Named in test lists by its name: a dump of its bytes would hold an address that changes from
+// run to run, and ctest could not find the case it listed.
+void PrintTo(const GeometryCase& c, std::ostream* out) { *out << c.name; }
 
 constexpr float NO_CHECK = std::numeric_limits<float>::quiet_NaN();
 

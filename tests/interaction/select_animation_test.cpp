@@ -125,28 +125,39 @@ TEST_F(LiquidSelectTest, LiftsTheWholeTubeByTheOffsetInOneSecond) {
   EXPECT_EQ(feedback->calls, std::vector<std::string>{"selected"});
 }
 
-TEST_F(LiquidSelectTest, ALoweringAfterAHalfLiftEndsHalfAUnitBelowRest) {
+// Quick taps interrupt motions all the time: a tube always comes back to its row, and a lift
+// always ends Offset above it, wherever an interrupted motion left the tube.
+TEST_F(LiquidSelectTest, ALoweringAfterAHalfLiftEndsAtRest) {
   animation->PlaySelectAnimation(tube);
   runner.RunFrames(29);  // the start moved it once already: half a unit up
   ASSERT_NEAR(Y(), -0.5F, 1e-4);
   animation->PlayUnselectAnimation(tube);
   runner.RunFrames(120);
-  EXPECT_NEAR(Y(), -1.5F, 1e-4);
+  EXPECT_NEAR(Y(), -1.0F, 1e-4);
   EXPECT_EQ(feedback->calls, (std::vector<std::string>{"selected", "unselected"}));
+  // and again, the other way round: a lift after a half lowering ends a whole offset up
+  animation->PlaySelectAnimation(tube);
+  runner.RunFrames(120);
+  animation->PlayUnselectAnimation(tube);
+  runner.RunFrames(29);
+  animation->PlaySelectAnimation(tube);
+  runner.RunFrames(120);
+  EXPECT_NEAR(Y(), 0.0F, 1e-4);
 }
 
 // A caller's lowering (the reselect routine, a pour's last step) and an own lift of the same tube
 // at one speed would pull it both ways for ever: the newer motion takes the tube over.
 TEST_F(LiquidSelectTest, TwoMotionsOfOneTubeEndTheNewerOneTakesItOver) {
+  animation->PlaySelectAnimation(tube);
+  runner.RunFrames(120);
   RoutineHandle lowering = animation->StartRoutine(animation->PlayAnimationRoutine(tube, false));
-  runner.RunFrames(10);  // with its start: eleven steps down
+  runner.RunFrames(10);
   animation->PlaySelectAnimation(tube);
   runner.Step();
   EXPECT_FALSE(animation->IsRoutineRunning(lowering)) << "the older motion ended";
   runner.RunFrames(120);
   EXPECT_FALSE(animation->IsPlaying());
-  // A whole offset up from where the lowering was cut off.
-  EXPECT_NEAR(Y(), -1.0F - 11.0F / 60.0F + 1.0F, 1e-4);
+  EXPECT_NEAR(Y(), 0.0F, 1e-4) << "a whole offset above the rest place";
 }
 
 }  // namespace

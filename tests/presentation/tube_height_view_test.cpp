@@ -19,6 +19,8 @@ struct HeightCase {
   float spriteSizeScale;
   float height;
   float rootY, topY, spriteHeight, colliderHeight, maskY, maskScaleY;
+  float tapReach = 0.0F;        // the collider's reach above the glass
+  float colliderCentreY = 0.0F;  // grown upwards only: its foot stays the glass's
 };
 
 TEST(TubeHeightView, FitsGlassColliderTopPivotAndMaskToTheInnerHeight) {
@@ -26,6 +28,9 @@ TEST(TubeHeightView, FitsGlassColliderTopPivotAndMaskToTheInnerHeight) {
       {"extra glass above four slots", 0.5F, 1.0F, 4.0F, 2.25F, 5.0F, 4.5F, 4.5F, 2.25F, 4.0F},
       {"no slots: the glass keeps its extra height", 0.5F, 1.0F, 0.0F, 0.25F, 1.0F, 0.5F, 0.5F, 0.25F, 0.0F},
       {"sprite size scale applies to sprite and collider only", 0.0F, 2.0F, 3.0F, 1.5F, 3.0F, 6.0F, 6.0F, 1.5F, 3.0F},
+      {"a tap reach lengthens the collider above the glass", 0.5F, 1.0F, 4.0F, 2.25F, 5.0F, 4.5F, 5.5F, 2.25F, 4.0F,
+       1.0F, 0.5F},
+      {"the reach scales with the collider", 0.0F, 2.0F, 3.0F, 1.5F, 3.0F, 6.0F, 8.0F, 1.5F, 3.0F, 1.0F, 1.0F},
   };
   for (const Variant variant : {Variant::Balls, Variant::Liquid}) {
     for (const HeightCase& c : cases) {
@@ -34,6 +39,7 @@ TEST(TubeHeightView, FitsGlassColliderTopPivotAndMaskToTheInnerHeight) {
       auto* heightView = dynamic_cast<TubeHeightView*>(view->HeightView().Get());
       ASSERT_NE(heightView, nullptr);
       heightView->Root()->SetLocalPosition({0.3F, 9.0F, 0.1F});
+      heightView->SetTapReachAbove(c.tapReach);
       heightView->Setup(c.height);
 
       EXPECT_EQ(heightView->Root()->LocalPosition(), Vector3(0.3F, c.rootY, 0.1F)) << c.name << ": x and z kept";
@@ -41,6 +47,7 @@ TEST(TubeHeightView, FitsGlassColliderTopPivotAndMaskToTheInnerHeight) {
       EXPECT_FLOAT_EQ(heightView->Renderer()->Size().y, c.spriteHeight) << c.name;
       EXPECT_FLOAT_EQ(heightView->Renderer()->Size().x, 1.2F) << c.name << ": width kept";
       EXPECT_FLOAT_EQ(heightView->Collider()->Height(), c.colliderHeight) << c.name;
+      EXPECT_FLOAT_EQ(heightView->Collider()->Center().y, c.colliderCentreY) << c.name;
       if (auto* liquid = dynamic_cast<TubeHeightViewLiquid*>(heightView)) {
         EXPECT_EQ(liquid->Mask()->LocalPosition(), Vector3(0.3F, c.maskY, 0.1F)) << c.name;
         EXPECT_FLOAT_EQ(liquid->Mask()->LocalScale().y, c.maskScaleY) << c.name;

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include "app/art/art.h"
+#include "core/level_model.h"
+#include "platform/base/errors.h"
 #include "platform/base/log.h"
 #include "platform/render/text_renderer.h"
 #include "platform/services/resources.h"
@@ -92,6 +94,31 @@ TEST_F(ThemeAssetsTest, ABrokenThemeIsLeftOutInItsPlaceSoTheOthersKeepTheirIds) 
   EXPECT_EQ(list.themes[0]->atmaFontAsset.family, "Lobster Two");
   EXPECT_TRUE(list.themes[0]->atmaFontAsset.italic);
   EXPECT_EQ(list.themes[0]->atmaFontAsset.weight, 400);
+}
+
+TEST_F(ThemeAssetsTest, TitleColoursAreReadAsHexAndDefaultToAWhiteTitle) {
+  struct Case {
+    const char* fields;
+    bool parses;
+    Color title;
+  };
+  const Case cases[] = {
+      {"", true, Color::White()},
+      {R"(, "titleColor": "#5A2D6B")", true, {0x5A / 255.0F, 0x2D / 255.0F, 0x6B / 255.0F, 1.0F}},
+      {R"(, "titleColor": "#FFFFFF80")", true, {1.0F, 1.0F, 1.0F, 0x80 / 255.0F}},
+      {R"(, "titleColor": "purple")", false, {}},
+      {R"(, "titleOutlineColor": "#12345")", false, {}},
+  };
+  for (const Case& c : cases) {
+    std::string text = GOOD;
+    text.insert(text.size() - 1, c.fields);
+    if (!c.parses) {
+      EXPECT_THROW(ThemeAssets::Parse("T", text, sprites), ArgumentError) << c.fields;
+      continue;
+    }
+    const ThemeRef theme = ThemeAssets::Parse("T", text, sprites);
+    EXPECT_TRUE(ColorsIdentical(theme->titleColor, c.title)) << c.fields;
+  }
 }
 
 TEST_F(ThemeAssetsTest, WithoutAUsableListOrThemeTheFallbackStandsAsThemeZero) {

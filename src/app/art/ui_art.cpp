@@ -385,7 +385,8 @@ void DrawSelectionFrame(cairo_t* cr, double w, double h, const Color&) {
 
 // A soft rounded plate behind a hint's caption.
 void DrawHintBubble(cairo_t* cr, double w, double h, const Color&) {
-  const double r = std::min(w, h) * 0.45;
+  // Softly rounded rather than round: a caption of several lines keeps its corners inside.
+  const double r = std::min(w, h) * 0.25;
   const double m = std::min(w, h) * 0.05;
   RoundedRect(cr, m, m * 1.4, w - 2 * m, h - 2 * m, r);
   SetColor(cr, Hex(0x101030), 0.18);

@@ -14,6 +14,7 @@ DesktopEventRouter::Action DesktopEventRouter::Route(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED: return Action::Resized;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED: return Action::DisplayChanged;
+        case SDL_WINDOWEVENT_EXPOSED: return Action::Exposed;
         case SDL_WINDOWEVENT_LEAVE:
           // while a press lasts the mouse is captured: its moves and release still come
           if (m_owner == Owner::None && m_input.leave) m_input.leave();

@@ -21,6 +21,7 @@ class DesktopEventRouter {
     Resized,      // the drawable changed size: fit the picture again
     Controllers,  // a game controller came or went
     DisplayChanged,
+    Exposed,      // the display lost the window's picture: present it all again
   };
 
   void SetInput(DesktopInput input) { m_input = std::move(input); }

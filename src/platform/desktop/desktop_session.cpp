@@ -45,6 +45,13 @@ double Median(std::vector<double> values) {
   return (*middle + *std::max_element(values.begin(), middle)) / 2.0;
 }
 
+double CpuSeconds() {
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0.0;
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 double PeakRssMb() {
   rusage usage{};
   if (getrusage(RUSAGE_SELF, &usage) != 0) return 0.0;
@@ -76,6 +83,16 @@ bool SoundOutputPossible() {
 #endif
 }
 
+bool IsInput(Uint32 type) {
+  switch (type) {
+    case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION:
+    case SDL_KEYDOWN: case SDL_KEYUP: case SDL_TEXTINPUT:
+      return true;
+    default: return false;
+  }
+}
+
 double Round(double value, int places) {
   const double scale = std::pow(10.0, places);
   return std::round(value * scale) / scale;
@@ -93,24 +110,41 @@ std::string BenchReport::Json() const {
   line["peak_rss_mb"] = Round(peakRssMb, 1);
   line["first_frame_ms"] = Round(firstFrameMs, 1);
   line["renderer"] = renderer;
+  line["painted_fraction"] = Round(paintedFraction, 4);
   line["picture"] = std::to_string(pictureWidth) + "x" + std::to_string(pictureHeight);
   return line.dump();
 }
 
+std::string IdleReport::Json() const {
+  nlohmann::ordered_json line;
+  line["idle_seconds"] = Round(seconds, 2);
+  line["cpu_per_second"] = Round(cpuPerSecond, 4);
+  line["frames"] = frames;
+  line["presented_frames"] = presentedFrames;
+  line["renderer"] = renderer;
+  return line.dump();
+}
+
 struct DesktopSession::Samples {
-  std::vector<double> update, draw, upload, frame;
+  std::vector<double> update, draw, upload, frame, painted;
 };
 
 struct DesktopSession::Loop {
   DesktopEventRouter router;
   FramePacer pacer;
   SceneDrawer drawer;
-  std::unique_ptr<FrameSurface> frame;
+  // VIALS_REPAINT=full paints every frame whole, as before damage tracking (to compare).
+  bool repaintWhole = false;
+  std::vector<PixelRect> changed;  // what this frame painted
+  double paintedShare = 0.0;       // of the picture
   std::int64_t frames = 0;
   double drawSeconds = 0.0;
   std::optional<double> firstPresent;
   int refreshRate = 60;
   int screenshots = 0;
+  int stillFrames = 0;  // frames in a row that changed nothing on screen
+  int fittedWidth = 0;  // the picture size the input was last told
+  int fittedHeight = 0;
 };
 
 DesktopSession::DesktopSession(const WindowSettings& settings)
@@ -126,6 +160,9 @@ DesktopSession::DesktopSession(const WindowSettings& settings)
   }
   Haptics::Install(std::make_unique<SdlHapticsDevice>());
   m_loop->refreshRate = m_window->RefreshRate();
+  if (const char* repaint = std::getenv("VIALS_REPAINT"); repaint != nullptr && std::string(repaint) == "full") {
+    m_loop->repaintWhole = true;
+  }
   FitFrame();
 }
 
@@ -146,8 +183,9 @@ void DesktopSession::SetInput(DesktopInput input) {
 void DesktopSession::FitFrame() {
   const Letterbox& picture = m_window->Picture();
   m_loop->router.SetLetterbox(picture);
-  if (m_loop->frame && m_loop->frame->Width() == picture.width && m_loop->frame->Height() == picture.height) return;
-  m_loop->frame = std::make_unique<FrameSurface>(picture.width, picture.height);
+  if (picture.width == m_loop->fittedWidth && picture.height == m_loop->fittedHeight) return;
+  m_loop->fittedWidth = picture.width;
+  m_loop->fittedHeight = picture.height;
   if (const auto& resize = m_loop->router.Input().resize) resize(picture.width, picture.height);
 }
 
@@ -168,6 +206,7 @@ BenchReport DesktopSession::RunBench(Scene& scene, int frames) {
   report.updateMs = Median(samples.update);
   report.drawMs = Median(samples.draw);
   report.uploadMs = Median(samples.upload);
+  report.paintedFraction = Median(samples.painted);
   report.peakRssMb = PeakRssMb();
   report.firstFrameMs = m_loop->firstPresent.value_or(0.0) * 1000.0;
   report.renderer = m_window->RendererName();
@@ -176,21 +215,51 @@ BenchReport DesktopSession::RunBench(Scene& scene, int frames) {
   return report;
 }
 
+IdleReport DesktopSession::RunIdle(Scene& scene, double seconds) {
+  IdleReport report;
+  report.renderer = m_window->RendererName();
+  if (!Frame(scene, false, nullptr)) return report;  // the first frame paints everything
+  const double start = Now();
+  const double cpuStart = CpuSeconds();
+  while (Now() - start < seconds) {
+    if (!Frame(scene, false, nullptr)) break;
+    ++report.frames;
+    report.presentedFrames += m_loop->changed.empty() ? 0 : 1;
+  }
+  report.seconds = Now() - start;
+  report.cpuPerSecond = report.seconds > 0.0 ? (CpuSeconds() - cpuStart) / report.seconds : 0.0;
+  return report;
+}
+
 bool DesktopSession::Frame(Scene& scene, bool bench, Samples* samples) {
   Loop& loop = *m_loop;
   FrameClock& clock = scene.Clock();
+  if (!bench) {
+    // Nothing has changed for a while: wait for input or the scene's next timer, not the display.
+    const double idle = FramePacer::IdleWait(loop.stillFrames, scene.NextTimer());
+    if (idle > 0.0) SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(idle * 1000.0))));
+  }
   clock.SetScreenRefreshRate(loop.refreshRate);
   const double rate = FramePacer::FrameRate(loop.refreshRate, clock.TargetFrameRate());
   const double begin = Now();
-  const double frameTime = loop.pacer.BeginFrame(begin, rate);
+  // A benchmark's frames run as fast as they go, but each advances the game by one frame at the
+  // display's rate: the same motion per frame as in play, whatever the path's speed.
+  const double measured = loop.pacer.BeginFrame(begin, rate);
+  const double frameTime = bench ? loop.pacer.Period() : measured;
 
   bool screenshot = false, resized = false;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
+    if (IsInput(event.type)) loop.stillFrames = 0;  // what it sets off may take a frame to show
     switch (loop.router.Route(event)) {
       case DesktopEventRouter::Action::Quit: return false;
       case DesktopEventRouter::Action::Screenshot: screenshot = true; break;
       case DesktopEventRouter::Action::Resized: resized = true; break;
+      case DesktopEventRouter::Action::Exposed:
+        // the display lost what the window showed: show and paint it all again
+        m_window->PresentWholeNext();
+        loop.drawer.GetPainter().Invalidate();
+        break;
       case DesktopEventRouter::Action::DisplayChanged:
         loop.refreshRate = m_window->RefreshRate();
         resized = true;  // another display may have another pixel density
@@ -205,15 +274,24 @@ bool DesktopSession::Frame(Scene& scene, bool bench, Samples* samples) {
     m_window->UpdateLayout();
     FitFrame();
   }
+  if (m_window->AcquireFrame()) loop.drawer.GetPainter().Invalidate();
 
   ++loop.frames;
   if (m_frameHook) m_frameHook(loop.frames);
 
   // The drawer hook is the scene's step 8; the session owns it only while it runs frames.
   loop.drawSeconds = 0.0;
-  scene.SetDrawer([&loop](Scene& drawn) {
+  loop.changed.clear();
+  FrameSurface& frame = m_window->Frame();
+  scene.SetDrawer([&loop, &frame](Scene& drawn) {
     const double start = Now();
-    loop.drawer.Draw(drawn, *loop.frame);
+    if (loop.repaintWhole) {
+      loop.drawer.Draw(drawn, frame);
+      loop.changed.assign(1, PixelRect{0, 0, frame.Width(), frame.Height()});
+    } else {
+      const std::span<const PixelRect> painted = loop.drawer.DrawChanges(drawn, frame);
+      loop.changed.assign(painted.begin(), painted.end());
+    }
     loop.drawSeconds += Now() - start;
   });
   struct DrawerReset {
@@ -226,7 +304,11 @@ bool DesktopSession::Frame(Scene& scene, bool bench, Samples* samples) {
   if (SdlHapticsDevice* haptics = SdlHapticsDevice::Installed()) haptics->Advance(frameTime);
   scene.Step(frameTime);
   const double stepEnd = Now();
-  m_window->Upload(*loop.frame);
+  long long painted = 0;
+  for (const PixelRect& rect : loop.changed) painted += rect.Area();
+  loop.paintedShare = static_cast<double>(painted) / (static_cast<double>(frame.Width()) * frame.Height());
+  loop.stillFrames = loop.changed.empty() ? loop.stillFrames + 1 : 0;
+  m_window->Upload(loop.changed);
   const double uploaded = Now();
 
   if (!bench) {
@@ -234,7 +316,7 @@ bool DesktopSession::Frame(Scene& scene, bool bench, Samples* samples) {
     if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
   }
   const double presentStart = Now();
-  m_window->Present();
+  m_window->Present(loop.changed);
   const double presented = Now();
   loop.pacer.PresentTook(presented - presentStart);
   if (!loop.firstPresent) loop.firstPresent = presented - SinceEpoch(PROGRAM_START);
@@ -246,12 +328,13 @@ bool DesktopSession::Frame(Scene& scene, bool bench, Samples* samples) {
     samples->draw.push_back(loop.drawSeconds * 1000.0);
     samples->upload.push_back(upload * 1000.0);
     samples->frame.push_back((update + loop.drawSeconds + upload) * 1000.0);
+    samples->painted.push_back(loop.paintedShare);
   }
   if (screenshot) WriteScreenshot();
   return true;
 }
 
-void DesktopSession::WriteFrame(const std::string& path) const { m_loop->frame->WritePng(path); }
+void DesktopSession::WriteFrame(const std::string& path) const { m_window->Frame().WritePng(path); }
 
 void DesktopSession::WriteScreenshot() {
   const char* folder = std::getenv("VIALS_SCREENSHOT_DIR");

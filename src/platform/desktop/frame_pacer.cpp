@@ -35,6 +35,13 @@ double FramePacer::SleepBeforePresent(double now, bool vsync, bool capped) const
   return std::max(0.0, wake - now);
 }
 
+double FramePacer::IdleWait(int stillFrames, std::optional<double> nextTimer) {
+  if (stillFrames < STILL_FRAMES_BEFORE_IDLE) return 0.0;
+  double wait = FrameClock::MAX_FRAME_TIME;
+  if (nextTimer && !(*nextTimer >= wait)) wait = *nextTimer > 0.0 ? *nextTimer : 0.0;  // NaN: now
+  return wait;
+}
+
 void FramePacer::PresentTook(double seconds) { m_presentWaits = seconds > WAITING_PRESENT_SHARE * m_period; }
 
 }  // namespace vials

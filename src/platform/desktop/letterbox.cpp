@@ -1,7 +1,6 @@
 #include "platform/desktop/letterbox.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace vials {
 
@@ -16,20 +15,8 @@ Letterbox Letterbox::Fit(int windowWidth, int windowHeight, int pixelWidth, int 
   box.m_pixelHeight = pixelHeight;
   box.scaleX = static_cast<float>(pixelWidth) / static_cast<float>(windowWidth);
   box.scaleY = static_cast<float>(pixelHeight) / static_cast<float>(windowHeight);
-  // Compare in whole numbers so an exact 9:16 drawable gets no bar at all.
-  const std::int64_t wide = std::int64_t{pixelWidth} * ASPECT_HEIGHT;
-  const std::int64_t tall = std::int64_t{pixelHeight} * ASPECT_WIDTH;
-  if (wide > tall) {  // bars left and right
-    box.height = pixelHeight;
-    box.width = std::max<int>(1, static_cast<int>((tall + ASPECT_HEIGHT / 2) / ASPECT_HEIGHT));
-  } else {  // bars above and below
-    box.width = pixelWidth;
-    box.height = std::max<int>(1, static_cast<int>((wide + ASPECT_WIDTH / 2) / ASPECT_WIDTH));
-  }
-  box.width = std::min(box.width, pixelWidth);
-  box.height = std::min(box.height, pixelHeight);
-  box.x = (pixelWidth - box.width) / 2;
-  box.y = (pixelHeight - box.height) / 2;
+  box.width = pixelWidth;
+  box.height = pixelHeight;
   return box;
 }
 

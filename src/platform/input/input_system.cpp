@@ -140,6 +140,9 @@ InputSystem::InputSystem(int frameWidth, int frameHeight)
 InputSystem::~InputSystem() { *m_self = nullptr; }
 
 void InputSystem::Install(Scene& scene) {
+  // The camera knows the frame from the start, so what is laid out for the screen before the
+  // first frame is drawn (the board's fit) sees the real shape.
+  if (Camera* camera = Camera::Main(scene)) camera->SetPixelSize(m_frameWidth, m_frameHeight);
   std::weak_ptr<InputSystem*> self = m_self;
   scene.SetPointerDispatcher([self](Scene& target) {
     if (auto alive = self.lock(); alive && *alive != nullptr) (*alive)->Dispatch(target);
@@ -209,6 +212,8 @@ void InputSystem::Dispatch(Scene& scene) {
   if (SceneObject* selected = m_selected.Get(); selected != nullptr && !selected->ActiveInHierarchy()) {
     m_selected = nullptr;
   }
+  // A resized window reaches the camera before this frame's late updates lay the screen out.
+  if (Camera* camera = Camera::Main(scene)) camera->SetPixelSize(m_frameWidth, m_frameHeight);
   if (m_queue.empty()) return;
   m_delivering.clear();  // left over when a handler threw out of the last dispatch
   m_delivering.swap(m_queue);

@@ -55,8 +55,9 @@ class InputSystem {
   InputSystem(const InputSystem&) = delete;
   InputSystem& operator=(const InputSystem&) = delete;
 
-  // Becomes the scene's pointer dispatcher. Either may be destroyed first: a dispatcher whose
-  // input system is gone does nothing.
+  // Becomes the scene's pointer dispatcher, and tells the main camera the frame's size (now
+  // and at every pointer step). Either may be destroyed first: a dispatcher whose input system
+  // is gone does nothing.
   void Install(Scene& scene);
 
   // The frame the pixel positions refer to (the window or the headless frame).

@@ -13,6 +13,14 @@ FrameSurface::FrameSurface(int width, int height) : m_width(width), m_height(hei
   m_surface = CairoSurface::CreateImage(width, height);
 }
 
+FrameSurface::FrameSurface(unsigned char* pixels, int width, int height, int stride) : m_width(width), m_height(height) {
+  if (width < 1 || width > MAX_SIDE) throw ArgumentOutOfRangeError("width");
+  if (height < 1 || height > MAX_SIDE) throw ArgumentOutOfRangeError("height");
+  if (pixels == nullptr) throw ArgumentNullError("pixels");
+  if (stride < width * 4 || stride % 4 != 0) throw ArgumentError("A row holds at least the width's pixels.", "stride");
+  m_surface = CairoSurface::Adopt(cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride));
+}
+
 void FrameSurface::Fill(const Color& color) {
   cairo_t* cr = cairo_create(m_surface.Get());
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);

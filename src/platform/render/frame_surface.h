@@ -1,6 +1,7 @@
 #pragma once
 // The picture of one frame: an ARGB32 Cairo image surface, 1080 × 1920 unless told otherwise.
-// The headless backend paints into it for screenshots; the desktop backend uploads it.
+// The headless backend paints into it for screenshots; the desktop backend paints into one over
+// the window's own pixels where it can, and otherwise into its own and uploads it.
 
 #include <string>
 
@@ -17,6 +18,9 @@ class FrameSurface {
 
   // Throws ArgumentOutOfRangeError for a side below 1 or above MAX_SIDE.
   explicit FrameSurface(int width = DEFAULT_WIDTH, int height = DEFAULT_HEIGHT);
+  // A frame over 32-bit pixels that someone else owns (a window's surface), `stride` bytes a
+  // row; they must outlive it. Throws as above, and ArgumentError for a stride too small.
+  FrameSurface(unsigned char* pixels, int width, int height, int stride);
 
   int Width() const { return m_width; }
   int Height() const { return m_height; }

@@ -1,6 +1,7 @@
 #include "platform/render/painter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <numeric>
@@ -14,28 +15,32 @@ namespace {
 
 cairo_matrix_t ToCairo(const Affine& m) { return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}; }
 
-// Sets `m` as the pattern space of a cached picture of width × height pixels. A picture shown
-// upright at its own size (within a pixel: its size was rounded to whole pixels) is snapped to
-// whole pixels and copied as it is: no resampling blur, and pixman's fastest path.
-void SetPictureSource(cairo_t* cr, const Affine& m, cairo_surface_t* surface, int width, int height) {
+// Where a cached picture of width × height pixels goes, for the transform `m` of its pixels to
+// the frame's. A picture shown upright at its own size (within a pixel: its size was rounded to
+// whole pixels) is snapped to whole pixels, to be copied as it is: no resampling blur, pixman's
+// fastest path, and the same pixels whatever part of it a pass paints.
+PicturePlacement PlacePicture(const Affine& m, int width, int height) {
   const bool upright = std::abs(m.xy) < 1e-9 && std::abs(m.yx) < 1e-9 && m.xx > 0 && m.yy > 0;
   const bool oneToOne = upright && std::abs(m.xx - 1.0) * width <= 1.0 && std::abs(m.yy - 1.0) * height <= 1.0;
-  if (oneToOne) {
-    // Round the centre, so a picture a fraction of a pixel too small or large stays centred.
-    const double cx = m.x0 + m.xx * width * 0.5;
-    const double cy = m.y0 + m.yy * height * 0.5;
-    const cairo_matrix_t matrix = ToCairo(Affine::Translation(std::round(cx - width * 0.5), std::round(cy - height * 0.5)));
-    cairo_set_matrix(cr, &matrix);
-    cairo_set_source_surface(cr, surface, 0, 0);
+  if (!oneToOne) return {m, width, height, false};
+  // Round the centre, so a picture a fraction of a pixel too small or large stays centred.
+  const double cx = m.x0 + m.xx * width * 0.5;
+  const double cy = m.y0 + m.yy * height * 0.5;
+  return {Affine::Translation(std::round(cx - width * 0.5), std::round(cy - height * 0.5)), width, height, true};
+}
+
+// Sets the placed picture as the source.
+void SetPictureSource(cairo_t* cr, const PicturePlacement& place, cairo_surface_t* surface) {
+  const cairo_matrix_t matrix = ToCairo(place.matrix);
+  cairo_set_matrix(cr, &matrix);
+  cairo_set_source_surface(cr, surface, 0, 0);
+  if (place.snapped) {
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     return;
   }
-  const cairo_matrix_t matrix = ToCairo(m);
-  cairo_set_matrix(cr, &matrix);
-  cairo_set_source_surface(cr, surface, 0, 0);
   // Bilinear is right for rotation and small scaling; a picture squeezed to less than half
   // its size needs the averaging filter to stay smooth.
-  const double shrink = std::min(m.ScaleX(), m.ScaleY());
+  const double shrink = std::min(place.matrix.ScaleX(), place.matrix.ScaleY());
   cairo_pattern_set_filter(cairo_get_source(cr), shrink < 0.5 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
 }
 
@@ -59,6 +64,37 @@ int BucketSize(double pixels, int steps) {
 int PixelSize(double pixels) {
   if (!(pixels >= 1.0)) return 1;
   return static_cast<int>(std::min(std::lround(pixels), static_cast<long>(SpriteCache::MAX_PIXEL_SIZE)));
+}
+
+// Slack around a drawing's bounds, in pixels: filtering and anti-aliasing bleed up to a pixel
+// past the exact edge, and a picture snapped to the grid moves by up to half of one.
+constexpr double BOUNDS_SLACK = 2.0;
+
+// The frame-space box around the rectangle (x, y, w, h) of a local space: left, top, right, bottom.
+std::array<double, 4> Extent(const Affine& t, double x, double y, double w, double h) {
+  const Point2 corners[] = {t.Apply({x, y}), t.Apply({x + w, y}), t.Apply({x, y + h}), t.Apply({x + w, y + h})};
+  double left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
+  for (const Point2& c : corners) {
+    left = std::min(left, c.x);
+    right = std::max(right, c.x);
+    top = std::min(top, c.y);
+    bottom = std::max(bottom, c.y);
+  }
+  return {left, top, right, bottom};
+}
+
+// The whole pixels the rectangle (x, y, w, h) of a local space may touch, grown by `slack`.
+// Coordinates beyond any frame are clamped, so a wild transform gives a large rectangle, not
+// an overflow.
+PixelRect QuadBounds(const Affine& t, double x, double y, double w, double h, double slack) {
+  const auto [left, top, right, bottom] = Extent(t, x, y, w, h);
+  static constexpr double FAR = 1 << 24;
+  if (std::isnan(left + right + top + bottom)) {
+    return {static_cast<int>(-FAR), static_cast<int>(-FAR), static_cast<int>(FAR), static_cast<int>(FAR)};
+  }
+  auto clamp = [](double v) { return std::clamp(v, -FAR, FAR); };
+  return {static_cast<int>(std::floor(clamp(left - slack))), static_cast<int>(std::floor(clamp(top - slack))),
+          static_cast<int>(std::ceil(clamp(right + slack))), static_cast<int>(std::ceil(clamp(bottom + slack)))};
 }
 
 // Particles up to this many pixels across are rasterised at their own whole-pixel size.
@@ -152,35 +188,134 @@ void Painter::Paint(FrameSurface& frame, std::span<const DrawCommand> commands, 
   Paint(frame.Surface(), commands, background);
 }
 
+void Painter::Paint(cairo_surface_t* target, std::span<const DrawCommand> commands, const Color& background) {
+  PaintFrame(target, commands, background, false);
+}
+
+std::span<const PixelRect> Painter::PaintChanges(FrameSurface& frame, std::span<const DrawCommand> commands,
+                                                 const Color& background) {
+  return PaintChanges(frame.Surface(), commands, background);
+}
+
+std::span<const PixelRect> Painter::PaintChanges(cairo_surface_t* target, std::span<const DrawCommand> commands,
+                                                 const Color& background) {
+  PaintFrame(target, commands, background, true);
+  return m_damage;
+}
+
 bool Painter::OnFrame(const Affine& transform, double x, double y, double w, double h) const {
-  const Point2 corners[] = {transform.Apply({x, y}), transform.Apply({x + w, y}), transform.Apply({x, y + h}),
-                            transform.Apply({x + w, y + h})};
-  double left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
-  for (const Point2& c : corners) {
-    left = std::min(left, c.x);
-    right = std::max(right, c.x);
-    top = std::min(top, c.y);
-    bottom = std::max(bottom, c.y);
-  }
+  const auto [left, top, right, bottom] = Extent(transform, x, y, w, h);
   // A pixel of slack for anti-aliased edges.
   return right > -1.0 && bottom > -1.0 && left < m_frameWidth + 1.0 && top < m_frameHeight + 1.0;
 }
 
-void Painter::Paint(cairo_surface_t* target, std::span<const DrawCommand> commands, const Color& background) {
+namespace {
+
+// Lists longer apart than this are not worth matching: the frame is painted whole.
+constexpr std::size_t MAX_EDITS = 160;
+// Damage above this share of the frame is painted as one pass over the whole frame.
+constexpr double WHOLE_FRAME_SHARE = 0.6;
+// Rounds of growing passes around whole drawings before giving up and painting everything.
+constexpr int ENCLOSE_ROUNDS = 8;
+
+bool Same(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+}  // namespace
+
+void Painter::PaintFrame(cairo_surface_t* target, std::span<const DrawCommand> commands, const Color& background,
+                         bool changesOnly) {
   m_frameWidth = cairo_image_surface_get_width(target);
   m_frameHeight = cairo_image_surface_get_height(target);
-  cairo_t* cr = cairo_create(target);
+  const PixelRect frame{0, 0, m_frameWidth, m_frameHeight};
+
+  SortIndices(commands, m_order);
+  m_drawn.resize(m_order.size());
+  for (std::size_t i = 0; i < m_order.size(); ++i) m_drawn[i] = &commands[m_order[i]];
+  m_bounds.assign(m_drawn.size(), Reach{});
+
+  bool whole = !changesOnly || !m_retained || target != m_target || m_frameWidth != m_targetWidth ||
+               m_frameHeight != m_targetHeight || !Same(background, m_background);
+  if (!whole) whole = !MatchInOrder(m_lastDrawn, m_drawn, MAX_EDITS, m_twins);
+  if (!whole) {
+    m_region.Clear();
+    m_kept.assign(m_lastDrawn.size(), false);
+    for (std::size_t i = 0; i < m_drawn.size(); ++i) {
+      if (m_twins[i] != NONE) {
+        m_bounds[i] = m_lastBounds[m_twins[i]];
+        m_kept[m_twins[i]] = true;
+      } else {
+        m_bounds[i] = Bounds(*m_drawn[i]);
+        m_region.Add(m_bounds[i].rect);
+      }
+    }
+    for (std::size_t i = 0; i < m_lastDrawn.size(); ++i) {
+      if (!m_kept[i]) m_region.Add(m_lastBounds[i].rect);
+    }
+    m_region.Merge();
+    bool grown = true;
+    for (int round = 0; round < ENCLOSE_ROUNDS && grown; ++round) {
+      grown = false;
+      for (std::size_t i = 0; i < m_drawn.size(); ++i) {
+        if (m_bounds[i].whole) grown = m_region.Enclose(m_bounds[i].rect) || grown;
+      }
+    }
+    whole = grown || static_cast<double>(m_region.Area()) > WHOLE_FRAME_SHARE * static_cast<double>(frame.Area());
+  } else if (changesOnly) {
+    for (std::size_t i = 0; i < m_drawn.size(); ++i) m_bounds[i] = Bounds(*m_drawn[i]);
+  }
+
+  m_damage.clear();
+  if (whole) {
+    m_damage.push_back(frame);
+  } else {
+    m_damage.assign(m_region.Rects().begin(), m_region.Rects().end());
+  }
+  if (!m_damage.empty()) {
+    cairo_t* cr = cairo_create(target);
+    if (whole) {
+      PaintPass(cr, background, nullptr);
+    } else {
+      for (const PixelRect& area : m_damage) {
+        cairo_save(cr);
+        cairo_rectangle(cr, area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0);
+        cairo_clip(cr);
+        PaintPass(cr, background, &area);
+        cairo_restore(cr);
+      }
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+  }
+
+  if (!changesOnly) {
+    // Only a frame painted through PaintChanges is remembered (with its bounds).
+    m_retained = false;
+    return;
+  }
+  // What the target holds now. Assigning element by element reuses the copies' storage.
+  m_last.resize(m_drawn.size());
+  for (std::size_t i = 0; i < m_drawn.size(); ++i) m_last[i] = *m_drawn[i];
+  m_lastDrawn.resize(m_last.size());
+  for (std::size_t i = 0; i < m_last.size(); ++i) m_lastDrawn[i] = &m_last[i];
+  m_lastBounds = m_bounds;
+  m_retained = true;
+  m_target = target;
+  m_targetWidth = m_frameWidth;
+  m_targetHeight = m_frameHeight;
+  m_background = background;
+}
+
+void Painter::PaintPass(cairo_t* cr, const Color& background, const PixelRect* area) {
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_rgba(cr, background.r, background.g, background.b, background.a);
   cairo_paint(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 
-  SortIndices(commands, m_order);
-
   // Neighbouring commands under one mask (the layers of one tube) share one clip.
   std::optional<ClipRect> active;
-  for (std::size_t index : m_order) {
-    const DrawCommand& command = commands[index];
+  for (std::size_t i = 0; i < m_drawn.size(); ++i) {
+    if (area != nullptr && !m_bounds[i].rect.Intersects(*area)) continue;
+    const DrawCommand& command = *m_drawn[i];
     if (!SameClip(active, command.clip)) {
       if (active) cairo_restore(cr);
       active.reset();
@@ -200,16 +335,72 @@ void Painter::Paint(cairo_surface_t* target, std::span<const DrawCommand> comman
     cairo_restore(cr);
   }
   if (active) cairo_restore(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(target);
+}
+
+// [SECTION] bounds
+
+Painter::Reach Painter::Bounds(const DrawCommand& command) {
+  const PixelRect frame{0, 0, m_frameWidth, m_frameHeight};
+  Reach reach = std::visit([&](const auto& shape) { return ShapeBounds(shape); }, command.shape);
+  if (command.clip) {
+    const ClipRect& clip = *command.clip;
+    if (!ClipDrawable(clip)) return {};
+    reach.rect = reach.rect.Intersection(
+        QuadBounds(clip.transform, -clip.width * 0.5, -clip.height * 0.5, clip.width, clip.height, BOUNDS_SLACK));
+    reach.whole = true;  // the mask is a path
+  }
+  reach.rect = reach.rect.Intersection(frame);
+  return reach;
+}
+
+namespace {
+Painter::Reach PictureReach(const PicturePlacement& place) {
+  return {QuadBounds(place.matrix, 0, 0, place.rw, place.rh, BOUNDS_SLACK), !place.snapped};
+}
+}  // namespace
+
+Painter::Reach Painter::ShapeBounds(const SpriteDraw& draw) {
+  const std::optional<PicturePlacement> place = PlaceSprite(draw);
+  return place ? PictureReach(*place) : Reach{};
+}
+
+Painter::Reach Painter::ShapeBounds(const LineDraw& line) {
+  if (!line.transform.IsDrawable() || !(line.width > 0.0) || !std::isfinite(line.width)) return {};
+  if (line.from.x == line.to.x && line.from.y == line.to.y && !line.roundCaps) return {};
+  // Half the width on every side of both ends holds the stroke and either cap.
+  const double half = line.width * 0.5;
+  const double left = std::min(line.from.x, line.to.x) - half;
+  const double bottom = std::min(line.from.y, line.to.y) - half;
+  return {QuadBounds(line.transform, left, bottom, std::abs(line.to.x - line.from.x) + line.width,
+                     std::abs(line.to.y - line.from.y) + line.width, BOUNDS_SLACK),
+          true};
+}
+
+Painter::Reach Painter::ShapeBounds(const ParticlesDraw& draw) {
+  if (!draw.transform.IsDrawable() || draw.particles.empty()) return {};
+  const Sprite& sprite = draw.sprite ? *draw.sprite : *m_softDisc;
+  Reach reach;
+  for (const Particle& particle : draw.particles) {
+    if (const std::optional<PicturePlacement> place = PlaceParticle(draw, sprite, particle)) {
+      const Reach one = PictureReach(*place);
+      reach.rect = reach.rect.Union(one.rect);
+      reach.whole = reach.whole || one.whole;
+    }
+  }
+  return reach;
+}
+
+Painter::Reach Painter::ShapeBounds(const TextDraw& draw) {
+  const std::optional<TextPlacement> place = PlaceText(draw);
+  return place ? PictureReach(place->place) : Reach{};
 }
 
 // [SECTION] sprites
 
-void Painter::Draw(cairo_t* cr, const SpriteDraw& draw) {
-  if (!draw.sprite || !draw.transform.IsDrawable() || !(draw.color.a > 0.0F)) return;
+std::optional<PicturePlacement> Painter::PlaceSprite(const SpriteDraw& draw) const {
+  if (!draw.sprite || !draw.transform.IsDrawable() || !(draw.color.a > 0.0F)) return std::nullopt;
   if (!(draw.width > 0.0) || !(draw.height > 0.0) || !std::isfinite(draw.width) || !std::isfinite(draw.height)) {
-    return;
+    return std::nullopt;
   }
   double w = draw.width;
   double h = draw.height;
@@ -227,7 +418,7 @@ void Painter::Draw(cairo_t* cr, const SpriteDraw& draw) {
   }
   const Affine& t = draw.transform;
   // Off the frame: not worth a rasterisation (a dialog parked off screen, a far scroll).
-  if (!OnFrame(t, left, bottom, w, h)) return;
+  if (!OnFrame(t, left, bottom, w, h)) return std::nullopt;
   if (!draw.sizeAnimated && std::abs(t.xy) < 1e-9 && std::abs(t.yx) < 1e-9 && t.xx > 0 && t.yy < 0) {
     // Upright and not mirrored: round the picture's edges (not its size) to the pixel grid, so
     // sprites that abut in local space (stacked liquid layers) abut on screen without a seam.
@@ -238,25 +429,23 @@ void Painter::Draw(cairo_t* cr, const SpriteDraw& draw) {
     const int rw = std::max(1, static_cast<int>(std::round(bottomRight.x) - x0));
     const int rh = std::max(1, static_cast<int>(std::round(bottomRight.y) - y0));
     if (rw <= SpriteCache::MAX_PIXEL_SIZE && rh <= SpriteCache::MAX_PIXEL_SIZE) {
-      const CairoSurface picture = m_sprites.Get(*draw.sprite, rw, rh, draw.color);
-      if (!picture.Ok()) return;
-      const cairo_matrix_t matrix = ToCairo(Affine::Translation(x0, y0));
-      cairo_set_matrix(cr, &matrix);
-      cairo_set_source_surface(cr, picture.Get(), 0, 0);
-      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-      PaintWithAlpha(cr, draw.color.a);
-      return;
+      return PicturePlacement{Affine::Translation(x0, y0), rw, rh, true};
     }
   }
   const double pw = w * t.ScaleX();
   const double ph = h * t.ScaleY();
   const int rw = draw.sizeAnimated ? std::min(BucketSize(pw, 8), SpriteCache::MAX_PIXEL_SIZE) : PixelSize(pw);
   const int rh = draw.sizeAnimated ? std::min(BucketSize(ph, 8), SpriteCache::MAX_PIXEL_SIZE) : PixelSize(ph);
-  const CairoSurface picture = m_sprites.Get(*draw.sprite, rw, rh, draw.color);
-  if (!picture.Ok()) return;
   // Picture row 0 is the rectangle's top edge, at local y = bottom + h.
-  const Affine m = t * Affine::Translation(left, bottom + h) * Affine::Scaling(w / rw, -h / rh);
-  SetPictureSource(cr, m, picture.Get(), rw, rh);
+  return PlacePicture(t * Affine::Translation(left, bottom + h) * Affine::Scaling(w / rw, -h / rh), rw, rh);
+}
+
+void Painter::Draw(cairo_t* cr, const SpriteDraw& draw) {
+  const std::optional<PicturePlacement> place = PlaceSprite(draw);
+  if (!place) return;
+  const CairoSurface picture = m_sprites.Get(*draw.sprite, place->rw, place->rh, draw.color);
+  if (!picture.Ok()) return;
+  SetPictureSource(cr, *place, picture.Get());
   PaintWithAlpha(cr, draw.color.a);
 }
 
@@ -272,6 +461,9 @@ void Painter::Draw(cairo_t* cr, const LineDraw& line) {
   cairo_line_to(cr, line.to.x, line.to.y);
   cairo_set_line_width(cr, line.width);
   cairo_set_line_cap(cr, line.roundCaps ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+  // One segment has no joins; a round join keeps the stroke's extents to half its width
+  // (a miter would have Cairo reckon with ten widths), so its damage pass stays small.
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   if (point) {
     cairo_set_source_rgba(cr, line.fromColor.r, line.fromColor.g, line.fromColor.b, line.fromColor.a);
     cairo_stroke(cr);
@@ -288,43 +480,48 @@ void Painter::Draw(cairo_t* cr, const LineDraw& line) {
 
 // [SECTION] particles
 
+std::optional<PicturePlacement> Painter::PlaceParticle(const ParticlesDraw& draw, const Sprite& sprite,
+                                                        const Particle& particle) const {
+  if (!(particle.color.a > 0.0F) || !(particle.size > 0.0) || !std::isfinite(particle.size)) return std::nullopt;
+  if (!std::isfinite(particle.position.x) || !std::isfinite(particle.position.y) || !std::isfinite(particle.rotation)) {
+    return std::nullopt;
+  }
+  const double aspect = sprite.Aspect();
+  const double w = particle.size;
+  const double h = particle.size / aspect;
+  const double reach = std::max(w, h);  // covers any rotation
+  if (!OnFrame(draw.transform, particle.position.x - reach * 0.5, particle.position.y - reach * 0.5, reach, reach)) {
+    return std::nullopt;
+  }
+  // Particles grow and shrink over their life. Small ones are rasterised at their whole pixel
+  // size, so they blit without resampling; larger ones share four rungs per doubling.
+  const double pixels = w * std::sqrt(std::abs(draw.transform.Determinant()));
+  const int rw = pixels <= SMALL_PARTICLE ? PixelSize(pixels) : std::min(BucketSize(pixels, 4), SpriteCache::MAX_PIXEL_SIZE);
+  const int rh = std::max(1, std::min(static_cast<int>(std::lround(rw / aspect)), SpriteCache::MAX_PIXEL_SIZE));
+  const Affine m = draw.transform * Affine::Translation(particle.position.x, particle.position.y) *
+                   Affine::Rotation(particle.rotation) * Affine::Translation(-w * 0.5, h * 0.5) *
+                   Affine::Scaling(w / rw, -h / rh);
+  return PlacePicture(m, rw, rh);
+}
+
 void Painter::Draw(cairo_t* cr, const ParticlesDraw& draw) {
   if (!draw.transform.IsDrawable() || draw.particles.empty()) return;
   const Sprite& sprite = draw.sprite ? *draw.sprite : *m_softDisc;
-  const double scale = std::sqrt(std::abs(draw.transform.Determinant()));
-  const double aspect = sprite.Aspect();
   for (const Particle& particle : draw.particles) {
-    if (!(particle.color.a > 0.0F) || !(particle.size > 0.0) || !std::isfinite(particle.size)) continue;
-    if (!std::isfinite(particle.position.x) || !std::isfinite(particle.position.y) ||
-        !std::isfinite(particle.rotation)) {
-      continue;
-    }
-    const double w = particle.size;
-    const double h = particle.size / aspect;
-    const double reach = std::max(w, h);  // covers any rotation
-    if (!OnFrame(draw.transform, particle.position.x - reach * 0.5, particle.position.y - reach * 0.5, reach, reach)) {
-      continue;
-    }
-    // Particles grow and shrink over their life. Small ones are rasterised at their whole pixel
-    // size, so they blit without resampling; larger ones share four rungs per doubling.
-    const double pixels = w * scale;
-    const int rw = pixels <= SMALL_PARTICLE ? PixelSize(pixels) : std::min(BucketSize(pixels, 4), SpriteCache::MAX_PIXEL_SIZE);
-    const int rh = std::max(1, std::min(static_cast<int>(std::lround(rw / aspect)), SpriteCache::MAX_PIXEL_SIZE));
-    const CairoSurface picture = m_sprites.Get(sprite, rw, rh, particle.color);
+    const std::optional<PicturePlacement> place = PlaceParticle(draw, sprite, particle);
+    if (!place) continue;
+    const CairoSurface picture = m_sprites.Get(sprite, place->rw, place->rh, particle.color);
     if (!picture.Ok()) continue;
-    const Affine m = draw.transform * Affine::Translation(particle.position.x, particle.position.y) *
-                     Affine::Rotation(particle.rotation) * Affine::Translation(-w * 0.5, h * 0.5) *
-                     Affine::Scaling(w / rw, -h / rh);
-    SetPictureSource(cr, m, picture.Get(), rw, rh);
+    SetPictureSource(cr, *place, picture.Get());
     PaintWithAlpha(cr, particle.color.a);
   }
 }
 
 // [SECTION] text
 
-void Painter::Draw(cairo_t* cr, const TextDraw& draw) {
-  if (draw.text.empty() || !draw.transform.IsDrawable() || !(draw.style.color.a > 0.0F)) return;
-  if (!(draw.width >= 0.0) || !(draw.height >= 0.0)) return;
+std::optional<Painter::TextPlacement> Painter::PlaceText(const TextDraw& draw) {
+  if (draw.text.empty() || !draw.transform.IsDrawable() || !(draw.style.color.a > 0.0F)) return std::nullopt;
+  if (!(draw.width >= 0.0) || !(draw.height >= 0.0)) return std::nullopt;
   const double left = -draw.pivot.x * draw.width;
   const double top = (1.0 - draw.pivot.y) * draw.height;
   // Lines may overflow the box; a margin of two em sizes keeps them from being culled.
@@ -332,14 +529,21 @@ void Painter::Draw(cairo_t* cr, const TextDraw& draw) {
                         std::abs(draw.style.shadowOffset.y);
   if (!OnFrame(draw.transform, left - margin, top - draw.height - margin, draw.width + 2 * margin,
                draw.height + 2 * margin)) {
-    return;
+    return std::nullopt;
   }
   const double scale = std::sqrt(std::abs(draw.transform.Determinant()));
-  const TextRenderer::Block block = m_text.Render(draw.text, draw.style, draw.width, draw.height, scale);
-  if (!block.surface.Ok()) return;
+  TextRenderer::Block block = m_text.Render(draw.text, draw.style, draw.width, draw.height, scale);
+  if (!block.surface.Ok()) return std::nullopt;
   const Affine m = draw.transform * Affine::Translation(left, top) * Affine::Scaling(1.0 / scale, -1.0 / scale) *
                    Affine::Translation(block.x, block.y);
-  SetPictureSource(cr, m, block.surface.Get(), block.surface.Width(), block.surface.Height());
+  const PicturePlacement place = PlacePicture(m, block.surface.Width(), block.surface.Height());
+  return TextPlacement{std::move(block), place};
+}
+
+void Painter::Draw(cairo_t* cr, const TextDraw& draw) {
+  const std::optional<TextPlacement> place = PlaceText(draw);
+  if (!place) return;
+  SetPictureSource(cr, place->place, place->block.surface.Get());
   PaintWithAlpha(cr, draw.style.color.a);
 }
 

@@ -4,17 +4,34 @@
 // Every picture goes through the caches: a sprite is rasterised once per pixel size and tint
 // and blitted afterwards, a label once per text and style. Commands are sorted stably by their
 // SortKey (see draw_command.h); the list itself is not changed.
+//
+// Two ways to paint: Paint draws the whole frame; PaintChanges compares the list with the one
+// painted last into the same target (see damage.h) and paints again only the rectangles whose
+// pixels it changes, each in its own clipped pass, with the same result pixel for pixel. A
+// frame that changes nothing paints nothing. Paths (lines, and anything under a mask) are
+// anti-aliased along the clip they are drawn in, so a pass always holds such a drawing whole.
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
+#include "platform/render/damage.h"
 #include "platform/render/draw_command.h"
 #include "platform/render/frame_surface.h"
 #include "platform/render/sprite_cache.h"
 #include "platform/render/text_renderer.h"
 
 namespace vials {
+
+// Where a cached picture of rw × rh pixels goes: `matrix` maps its pixels to the frame's.
+// `snapped`: the matrix is a whole-pixel translation, the picture copied 1:1.
+struct PicturePlacement {
+  Affine matrix;
+  int rw = 0;
+  int rh = 0;
+  bool snapped = false;
+};
 
 class Painter {
  public:
@@ -28,6 +45,29 @@ class Painter {
   // The same into any ARGB32 image surface.
   void Paint(cairo_surface_t* target, std::span<const DrawCommand> commands, const Color& background);
 
+  // Paints only what differs from the frame this painter last painted into `target` through
+  // PaintChanges, and returns the rectangles it painted (none: the frame is unchanged). The
+  // whole frame after Invalidate or Paint, on another target or size, or with another
+  // background colour.
+  std::span<const PixelRect> PaintChanges(cairo_surface_t* target, std::span<const DrawCommand> commands,
+                                          const Color& background);
+  std::span<const PixelRect> PaintChanges(FrameSurface& frame, std::span<const DrawCommand> commands,
+                                          const Color& background = Color::Black());
+  // The target's pixels are no longer what was painted (a lost or new surface, an expose):
+  // the next PaintChanges paints everything.
+  void Invalidate() { m_retained = false; }
+  // The rectangles the last Paint or PaintChanges painted.
+  std::span<const PixelRect> LastDamage() const { return m_damage; }
+  // Where a command may touch the frame being painted, in whole pixels (empty when it draws
+  // nothing), and whether a pass must hold all of it: a path is anti-aliased along the clip it
+  // is drawn in, and Cairo places a resampled picture's sampling grid by the area painted, so
+  // the pixels of either depend on the pass unless it holds the whole drawing.
+  struct Reach {
+    PixelRect rect;
+    bool whole = false;
+  };
+  Reach Bounds(const DrawCommand& command);
+
   // Indices into `commands` in the order they are drawn.
   static std::vector<std::size_t> DrawOrder(std::span<const DrawCommand> commands);
 
@@ -37,6 +77,24 @@ class Painter {
   const SpriteRef& SoftDisc() const { return m_softDisc; }
 
  private:
+  struct TextPlacement {
+    TextRenderer::Block block;
+    PicturePlacement place;
+  };
+
+  void PaintFrame(cairo_surface_t* target, std::span<const DrawCommand> commands, const Color& background,
+                  bool changesOnly);
+  // Draws the commands that meet `area` (every one when there is none) over the background.
+  void PaintPass(cairo_t* cr, const Color& background, const PixelRect* area);
+
+  std::optional<PicturePlacement> PlaceSprite(const SpriteDraw& sprite) const;
+  std::optional<PicturePlacement> PlaceParticle(const ParticlesDraw& draw, const Sprite& sprite, const Particle& particle) const;
+  std::optional<TextPlacement> PlaceText(const TextDraw& text);
+  Reach ShapeBounds(const SpriteDraw& sprite);
+  Reach ShapeBounds(const LineDraw& line);
+  Reach ShapeBounds(const ParticlesDraw& particles);
+  Reach ShapeBounds(const TextDraw& text);
+
   void Draw(cairo_t* cr, const SpriteDraw& sprite);
   void Draw(cairo_t* cr, const LineDraw& line);
   void Draw(cairo_t* cr, const ParticlesDraw& particles);
@@ -51,6 +109,23 @@ class Painter {
   std::vector<std::size_t> m_order;  // reused from frame to frame
   int m_frameWidth = 0;              // of the frame being painted
   int m_frameHeight = 0;
+
+  // This frame's commands in draw order, with their bounds.
+  std::vector<const DrawCommand*> m_drawn;
+  std::vector<Reach> m_bounds;
+  // What the target holds: the last frame's commands in draw order (copies), their bounds.
+  bool m_retained = false;
+  cairo_surface_t* m_target = nullptr;
+  int m_targetWidth = 0;
+  int m_targetHeight = 0;
+  Color m_background;
+  std::vector<DrawCommand> m_last;
+  std::vector<Reach> m_lastBounds;
+  std::vector<const DrawCommand*> m_lastDrawn;
+  std::vector<std::size_t> m_twins;
+  std::vector<bool> m_kept;
+  DamageRegion m_region;
+  std::vector<PixelRect> m_damage;
 };
 
 }  // namespace vials

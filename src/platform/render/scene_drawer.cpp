@@ -50,11 +50,21 @@ std::vector<DrawCommand> SceneDrawer::Collect(Scene& scene, int frameWidth, int 
   return commands;
 }
 
+namespace {
+Color Background(Scene& scene) {
+  Camera* camera = Camera::Main(scene);
+  return camera != nullptr ? camera->BackgroundColor() : Color::Black();
+}
+}  // namespace
+
 void SceneDrawer::Draw(Scene& scene, FrameSurface& frame) {
   m_commands = Collect(scene, frame.Width(), frame.Height());
-  Color background = Color::Black();
-  if (Camera* camera = Camera::Main(scene)) background = camera->BackgroundColor();
-  m_painter.Paint(frame, m_commands, background);
+  m_painter.Paint(frame, m_commands, Background(scene));
+}
+
+std::span<const PixelRect> SceneDrawer::DrawChanges(Scene& scene, FrameSurface& frame) {
+  m_commands = Collect(scene, frame.Width(), frame.Height());
+  return m_painter.PaintChanges(frame, m_commands, Background(scene));
 }
 
 }  // namespace vials

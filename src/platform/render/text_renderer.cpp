@@ -56,6 +56,18 @@ void AppendNumber(std::string& key, double value) {
   key += buffer;
 }
 
+// The start of a cache key: the text, its length first so that no text can run into the
+// fields after it, then the family and the font's weight and slant.
+std::string TextKey(std::string_view text, const std::string& family, const FontAsset& font) {
+  std::string key = std::to_string(text.size());
+  key += ':';
+  key += text;
+  key += family;
+  key += '|';
+  AppendNumber(key, font.weight + (font.italic ? 0.5 : 0.0));
+  return key;
+}
+
 void AppendColor(std::string& key, const Color& c, bool withAlpha) {
   char buffer[48];
   std::snprintf(buffer, sizeof buffer, "%.3f,%.3f,%.3f,%.3f|", c.r, c.g, c.b, withAlpha ? c.a : 1.0F);
@@ -137,7 +149,8 @@ Placed Layout(PangoContext* context, const std::string& family, std::string_view
   const bool wrap = style.wrap && width >= 1.0;
   if (wrap) {
     pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    // A label that fits its box never breaks a word: it shrinks instead.
+    pango_layout_set_wrap(layout, style.minSize > 0.0 ? PANGO_WRAP_WORD : PANGO_WRAP_WORD_CHAR);
   }
   pango_layout_set_alignment(layout, style.horizontal == TextAlignH::Left     ? PANGO_ALIGN_LEFT
                                      : style.horizontal == TextAlignH::Center ? PANGO_ALIGN_CENTER
@@ -160,21 +173,99 @@ Placed Layout(PangoContext* context, const std::string& family, std::string_view
   return placed;
 }
 
+// Where the laid-out text lies in its box, in the layout's pixels.
+TextFit Examine(const Placed& placed, const TextStyle& style, double boxWidth, double boxHeight, double scale) {
+  PangoLayout* layout = placed.layout.get();
+  TextFit fit;
+  fit.size = style.size;
+  fit.lines = pango_layout_get_line_count(layout);
+  const double outline = std::max(0.0, style.outlineWidth * scale);
+  fit.inkX = (placed.x + placed.ink.x - outline) / scale;
+  fit.inkY = (placed.y + placed.ink.y - outline) / scale;
+  fit.inkWidth = (placed.ink.width + 2.0 * outline) / scale;
+  fit.inkHeight = (placed.ink.height + 2.0 * outline) / scale;
+  // Half a unit of slack: anti-aliasing and rounding of the extents, never a visible overrun.
+  constexpr double SLACK = 0.5;
+  fit.fits = fit.inkX >= -SLACK && fit.inkY >= -SLACK && fit.inkX + fit.inkWidth <= boxWidth + SLACK &&
+             fit.inkY + fit.inkHeight <= boxHeight + SLACK;
+  // A line that starts where no line break is allowed starts inside a word.
+  int count = 0;
+  const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout, &count);
+  const char* text = pango_layout_get_text(layout);
+  for (int i = 1; i < fit.lines; ++i) {
+    const PangoLayoutLine* line = pango_layout_get_line_readonly(layout, i);
+    const long offset = g_utf8_pointer_to_offset(text, text + line->start_index);
+    if (offset > 0 && offset < count && !attrs[offset].is_line_break) fit.wordBroken = true;
+  }
+  return fit;
+}
+
 }  // namespace
+
+TextStyle TextRenderer::Fitted(const std::string& family, std::string_view text, const TextStyle& style,
+                               double boxWidth, double boxHeight) {
+  if (!(style.minSize > 0.0) || text.empty() || !(style.size > 0.0)) return style;
+  std::string key = TextKey(text, family, style.font);
+  AppendNumber(key, style.size);
+  AppendNumber(key, style.minSize);
+  AppendNumber(key, boxWidth);
+  AppendNumber(key, boxHeight);
+  AppendNumber(key, style.outlineWidth);
+  key += style.wrap ? 'w' : 'n';
+  TextStyle fitted = style;
+  if (auto found = m_fittedSizes.find(key); found != m_fittedSizes.end()) {
+    fitted.size = found->second;
+    return fitted;
+  }
+  // Laid out at one pixel a unit: line breaks do not change with the scale (unhinted metrics).
+  auto fitsAt = [&](double size) {
+    TextStyle trial = style;
+    trial.size = size;
+    const Placed placed = Layout(m_context, family, text, trial, boxWidth, boxHeight, 1.0);
+    const bool wide = placed.logical.width <= boxWidth + 0.5;
+    const TextFit fit = Examine(placed, trial, boxWidth, boxHeight, 1.0);
+    return wide && fit.fits;
+  };
+  double size = style.size;
+  if (!fitsAt(size)) {
+    // Halving the interval between a size that fits and one that does not, to within 1%; under
+    // the minimum only when the minimum does not fit either, down to a quarter of the size.
+    double low = std::min(style.minSize, style.size);
+    double high = style.size;
+    const double floor = style.size * 0.25;
+    while (!fitsAt(low) && low > floor) {
+      high = low;
+      low = std::max(floor, low * 0.8);
+    }
+    while (high - low > style.size * 0.01) {
+      const double middle = (low + high) * 0.5;
+      (fitsAt(middle) ? low : high) = middle;
+    }
+    size = low;
+  }
+  if (m_fittedSizes.size() > 4096) m_fittedSizes.clear();
+  m_fittedSizes.emplace(std::move(key), size);
+  fitted.size = size;
+  return fitted;
+}
+
+TextFit TextRenderer::Fit(std::string_view text, const TextStyle& style, double boxWidth, double boxHeight) {
+  if (text.empty() || !(style.size > 0)) return {.size = style.size};
+  const std::string& family = ResolveFamily(style.font.family);
+  const TextStyle fitted = Fitted(family, text, style, boxWidth, boxHeight);
+  const Placed placed = Layout(m_context, family, text, fitted, boxWidth, boxHeight, 1.0);
+  return Examine(placed, fitted, boxWidth, boxHeight, 1.0);
+}
 
 TextRenderer::Block TextRenderer::Render(std::string_view text, const TextStyle& style, double boxWidth,
                                          double boxHeight, double scale) {
   if (text.empty() || !(scale > 0) || !std::isfinite(scale) || !(style.size > 0)) return {};
   const std::string& family = ResolveFamily(style.font.family);
+  const TextStyle fitted = Fitted(family, text, style, boxWidth, boxHeight);
 
-  // The text's length first, so that no text can run into the fields after it.
-  std::string key = std::to_string(text.size());
-  key += ':';
-  key += text;
-  key += family;
-  key += '|';
-  AppendNumber(key, style.font.weight + (style.font.italic ? 0.5 : 0.0));
-  AppendNumber(key, style.size * scale);
+  std::string key = TextKey(text, family, style.font);
+  AppendNumber(key, fitted.size * scale);
+  AppendNumber(key, style.minSize > 0.0 ? 1.0 : 0.0);
   AppendNumber(key, boxWidth * scale);
   AppendNumber(key, boxHeight * scale);
   AppendColor(key, style.color, false);
@@ -188,7 +279,7 @@ TextRenderer::Block TextRenderer::Render(std::string_view text, const TextStyle&
   AppendColor(key, style.shadowColor, true);
 
   if (const Block* found = m_store.Find(key)) return *found;
-  Block block = Draw(family, text, style, boxWidth, boxHeight, scale);
+  Block block = Draw(family, text, fitted, boxWidth, boxHeight, scale);
   if (block.surface) m_store.Store(key, block);
   return block;
 }

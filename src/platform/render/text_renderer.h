@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/base/color.h"
 #include "platform/render/affine.h"
@@ -40,10 +41,29 @@ struct TextStyle {
   TextAlignH horizontal = TextAlignH::Center;
   TextAlignV vertical = TextAlignV::Middle;
   bool wrap = true;  // break lines at the box width; otherwise lines overflow it
+  // Above 0 the label fits its box: it shrinks from `size` towards this em size until its ink
+  // lies inside the box, and breaks lines only between words. Should the text not fit even at
+  // this size it shrinks on rather than leave the box (TextFit reports that).
+  double minSize = 0.0;
   double outlineWidth = 0.0;  // local units around each glyph; 0: none
   Color outlineColor = Color::Black();
   Point2 shadowOffset{0.0, 0.0};  // local units, y up; drawn when the shadow colour is not clear
   Color shadowColor = Color::Clear();
+};
+
+// How a text lies in its box: the em size it is drawn at (the style's, or smaller when it fits
+// its box), the rectangle its ink covers (box units from the box's top-left corner, y down; an
+// outline counts, a shadow does not), whether that ink stays inside the box, and whether a line
+// break falls inside a word.
+struct TextFit {
+  double size = 0.0;
+  double inkX = 0.0;
+  double inkY = 0.0;
+  double inkWidth = 0.0;
+  double inkHeight = 0.0;
+  bool fits = true;
+  bool wordBroken = false;
+  int lines = 0;
 };
 
 class TextRenderer {
@@ -82,6 +102,9 @@ class TextRenderer {
 
   // Size of the laid-out lines in local units; boxWidth bounds the lines when the style wraps.
   Point2 Measure(std::string_view text, const TextStyle& style, double boxWidth);
+  // How `text` lies in a box of boxWidth × boxHeight local units, laid out as Render lays it
+  // out (with the fitted size when the style asks for one). An empty text fits.
+  TextFit Fit(std::string_view text, const TextStyle& style, double boxWidth, double boxHeight);
 
   void SetMaxBytes(std::size_t maxBytes) { m_store.SetMaxBytes(maxBytes); }
   void Clear() { m_store.Clear(); }
@@ -94,6 +117,9 @@ class TextRenderer {
 
   Block Draw(const std::string& family, std::string_view text, const TextStyle& style, double boxWidth,
              double boxHeight, double scale);
+  // The style with the em size it is drawn at in this box.
+  TextStyle Fitted(const std::string& family, std::string_view text, const TextStyle& style, double boxWidth,
+                   double boxHeight);
 
   PangoContext* m_context = nullptr;
   std::set<std::string> m_installed;  // lower-case family names
@@ -101,6 +127,8 @@ class TextRenderer {
   WarningHandler m_warning;
   std::string m_fallback = FALLBACK_FAMILY;
   SurfaceLru<std::string, Block, StringHash> m_store;
+  // fitted em sizes by text, family, style and box; cleared when it grows large
+  std::unordered_map<std::string, double> m_fittedSizes;
 };
 
 }  // namespace vials

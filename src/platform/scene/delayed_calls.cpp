@@ -47,6 +47,14 @@ int DelayedCalls::PendingCount() const {
   return static_cast<int>(std::count_if(m_calls.begin(), m_calls.end(), [this](const Call& call) { return Pending(call); }));
 }
 
+std::optional<double> DelayedCalls::NextDue() const {
+  std::optional<double> next;
+  for (const Call& call : m_calls) {
+    if (Pending(call) && (!next || call.due < *next)) next = call.due;
+  }
+  return next;
+}
+
 void DelayedCalls::RunDue() {
   if (m_calls.empty() || m_running) return;
   struct Running {

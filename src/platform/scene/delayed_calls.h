@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ class DelayedCalls {
   void CancelAll(const void* owner);
   bool IsPending(const void* owner, const std::string& name) const;
   int PendingCount() const;
+  // When the earliest pending call is due, on the clock's elapsed time; none without one.
+  std::optional<double> NextDue() const;
   void Clear() { m_calls.clear(); }
 
   // Runs the due calls, earliest due first (ties in the order they were made). Calls made by

@@ -188,6 +188,17 @@ int RoutineRunner::RunningCount() const {
   return count;
 }
 
+std::optional<double> RoutineRunner::NextDeadline() const {
+  std::optional<double> next;
+  const double now = m_clock.Elapsed();
+  for (const Slot& slot : m_slots) {
+    if (!slot.top) continue;
+    const double deadline = slot.top.promise().root->deadline;
+    if (deadline > now && (!next || deadline < *next)) next = deadline;
+  }
+  return next;
+}
+
 void RoutineRunner::ResumeDue() {
   ++m_busy;
   const std::int64_t frame = m_clock.FrameCount();

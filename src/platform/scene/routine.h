@@ -31,6 +31,7 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <optional>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -173,6 +174,9 @@ class RoutineRunner {
   void CutDestroyedSteps();
 
   int RunningCount() const;
+  // When the earliest `Seconds` wait ends, on the clock's elapsed time; none when no routine
+  // waits for time (routines waiting for the next frame do not count).
+  std::optional<double> NextDeadline() const;
   FrameClock& Clock() const { return m_clock; }
 
  private:

@@ -169,6 +169,13 @@ void Scene::Destroy(SceneObject& object, float seconds) {
 
 // [SECTION] frame
 
+std::optional<double> Scene::NextTimer() const {
+  std::optional<double> next = m_delayed.NextDue();
+  if (const std::optional<double> routine = m_routines.NextDeadline(); routine && (!next || *routine < *next)) next = routine;
+  if (next) *next -= m_clock.Elapsed();
+  return next;
+}
+
 void Scene::Step(double deltaTime) {
   if (m_inStep) throw std::logic_error("Scene::Step was called from inside a frame.");
   FlagScope inStep(m_inStep);

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,6 +115,9 @@ class Scene {
   void SetDrawer(FrameHook drawer) { m_drawer = std::move(drawer); }
 
   FrameClock& Clock() { return m_clock; }
+  // Seconds of game time until the next delayed call or routine wait for time ends; none when
+  // nothing waits for time. A window that idles wakes for it.
+  std::optional<double> NextTimer() const;
   RoutineRunner& Routines() { return m_routines; }
   DelayedCalls& Delayed() { return m_delayed; }
 

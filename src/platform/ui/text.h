@@ -1,6 +1,7 @@
 #pragma once
 // Text: a label laid out in its rectangle with a font asset, a size and an alignment, drawn
-// through the painter's text cache (a label is rasterised again only when it changes).
+// through the painter's text cache (a label is rasterised again only when it changes). With a
+// minimum font size it fits its rectangle whatever the language: smaller, never outside.
 
 #include <string>
 
@@ -27,6 +28,10 @@ class Text : public Graphic {
   }
   bool Wrap() const { return m_style.wrap; }
   void SetWrap(bool wrap) { m_style.wrap = wrap; }
+  // Above 0 the label fits its rectangle: it shrinks towards this em size rather than leave it,
+  // and breaks lines only between words (TextStyle::minSize).
+  double MinFontSize() const { return m_style.minSize; }
+  void SetMinFontSize(double size) { m_style.minSize = size; }
   // The whole style (outline, shadow); its colour is ignored: the graphic's colour is drawn.
   const TextStyle& Style() const { return m_style; }
   void SetStyle(const TextStyle& style) { m_style = style; }

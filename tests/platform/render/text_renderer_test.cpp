@@ -137,6 +137,66 @@ TEST(TextRenderer, OutlineAndShadowGrowTheInkAndTextWrapsInsideTheBox) {
   EXPECT_GT(wrapped.y, line.y * 2);
 }
 
+// The fit rule in the 300 × 100 box PaintLabel paints: a label shrinks to its minimum size
+// before it leaves the box, breaks lines only between words, and is painted where Fit says.
+struct FitCase {
+  const char* name;
+  const char* text;
+  double size;
+  double minSize;
+  bool shrinks;         // drawn smaller than its size
+  bool underMinimum;    // smaller even than its minimum: nothing larger fits
+  int lines;
+};
+
+class TextFitRule : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(TextFitRule, ShrinksBetweenItsSizesWrapsBetweenWordsAndKeepsItsInkInTheBox) {
+  const FitCase& c = GetParam();
+  Painter painter;
+  TextStyle style = Style();
+  style.size = c.size;
+  style.minSize = c.minSize;
+  const TextFit fit = painter.Text().Fit(c.text, style, 300, 100);
+  EXPECT_TRUE(fit.fits);
+  EXPECT_FALSE(fit.wordBroken);
+  EXPECT_EQ(fit.lines, c.lines);
+  EXPECT_EQ(fit.size < c.size, c.shrinks) << fit.size;
+  EXPECT_EQ(fit.size < c.minSize, c.underMinimum) << fit.size;
+  const Ink ink = PaintLabel(painter, c.text, style);
+  ASSERT_FALSE(ink.Empty());
+  EXPECT_GE(ink.left, 0);
+  EXPECT_LE(ink.right, 299);
+  EXPECT_NEAR(ink.left, fit.inkX, 2.0);
+  EXPECT_NEAR(ink.right + 1, fit.inkX + fit.inkWidth, 2.0);
+  EXPECT_NEAR(ink.top, fit.inkY, 2.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextFitRule,
+    ::testing::Values(FitCase{"fits_as_it_is", "Sound on", 40, 20, false, false, 1},
+                      FitCase{"one_long_word_shrinks_whole", "Fortschrittzurücksetzen", 40, 16, true, false, 1},
+                      FitCase{"words_wrap_between_them", "Réinitialiser la progression", 36, 20, false, false, 2},
+                      FitCase{"too_many_lines_shrink", "one two three four five six seven eight nine ten", 40, 14,
+                              true, false, 3},
+                      FitCase{"under_the_minimum_rather_than_outside", "Unterwasserfarbenröhrchensortierer", 40, 30,
+                              true, true, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextRenderer, ALabelWithoutTheFitRuleReportsWhereItOverrunsItsBox) {
+  Painter painter;
+  TextStyle style = Style();
+  style.size = 40;
+  const TextFit wrapped = painter.Text().Fit("Zurücksetzen", style, 150, 100);
+  EXPECT_TRUE(wrapped.wordBroken);
+  EXPECT_EQ(wrapped.size, 40);
+  style.wrap = false;
+  const TextFit wide = painter.Text().Fit("Zurücksetzen", style, 150, 100);
+  EXPECT_FALSE(wide.fits);
+  EXPECT_LT(wide.inkX, 0);
+  EXPECT_EQ(wide.lines, 1);
+}
+
 TEST(TextRenderer, MalformedUtf8AndEmptyTextDoNotFail) {
   Painter painter;
   EXPECT_FALSE(PaintLabel(painter, std::string("ok\xFF\xFEok"), Style()).Empty());

@@ -93,5 +93,26 @@ TEST_F(DelayedCallTest, CallsDueTogetherRunEarliestFirstAndACallCanCancelALaterO
   EXPECT_EQ(order, (std::vector<std::string>{"early", "next", "late"}));
 }
 
+Routine EveryFrame() {
+  for (;;) co_await NextFrame{};
+}
+Routine HalfASecond() { co_await Seconds{0.5F}; }
+
+// What an idle window wakes for: the earliest delayed call or routine wait for time, never a
+// routine that only waits for the next frame.
+TEST_F(DelayedCallTest, TheNextTimerIsTheEarliestCallOrTimedWait) {
+  EXPECT_FALSE(scene.NextTimer().has_value());
+  scheduler->StartRoutine(EveryFrame());
+  EXPECT_FALSE(scene.NextTimer().has_value()) << "a routine waiting for frames is no timer";
+  scheduler->Invoke<&Scheduler::Call>("Call", 2.0F);
+  EXPECT_NEAR(*scene.NextTimer(), 2.0, 1e-6);
+  scheduler->StartRoutine(HalfASecond());
+  EXPECT_NEAR(*scene.NextTimer(), 0.5, 1e-6);
+  runner.RunFrames(6);
+  EXPECT_NEAR(*scene.NextTimer(), 1.4, 1e-6) << "the wait has ended; the call is left";
+  runner.RunFrames(15);
+  EXPECT_FALSE(scene.NextTimer().has_value());
+}
+
 }  // namespace
 }  // namespace vials

@@ -1,0 +1,181 @@
+#include "presentation/board_fit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/scene_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/screen_rect.h"
+
+namespace vials {
+
+namespace {
+
+// Grows `bounds` (world, y up) to hold the world corners of every visible UI piece under `node`.
+void AddUiBounds(const Node& node, std::optional<Rect>& bounds) {
+  if (!node.Object().ActiveInHierarchy()) return;
+  if (const RectNode* rect = node.AsRect(); rect != nullptr && node.Object().GetComponent<Graphic>() != nullptr) {
+    Vector3 corners[4];
+    rect->WorldCorners(corners);
+    for (const Vector3& c : corners) {
+      const Rect point{c.x, c.y, 0.0F, 0.0F};
+      if (!bounds) {
+        bounds = point;
+      } else {
+        const float left = std::min(bounds->x, c.x);
+        const float bottom = std::min(bounds->y, c.y);
+        const float right = std::max(bounds->x + bounds->width, c.x);
+        const float top = std::max(bounds->y + bounds->height, c.y);
+        bounds = Rect{left, bottom, right - left, top - bottom};
+      }
+    }
+  }
+  for (const Node* child : node.Children()) AddUiBounds(*child, bounds);
+}
+
+}  // namespace
+
+BoardFit::Signature BoardFit::Sign() const {
+  Signature sign;
+  if (const vials::Camera* camera = m_camera.Get()) {
+    sign.width = camera->PixelWidth();
+    sign.height = camera->PixelHeight();
+  }
+  if (const vials::LayoutView* layout = m_layoutView.Get()) {
+    sign.targets = static_cast<int>(layout->Targets().size());
+    sign.perRow = layout->ItemPerRow();
+    sign.itemWidth = layout->ItemWidth();
+    sign.itemHeight = layout->ItemHeight();
+    sign.spaceMax = layout->HorizontalSpaceMax();
+    if (const Node* root = layout->Root().Get()) sign.root = root->WorldPosition();
+  }
+  return sign;
+}
+
+Rect BoardFit::SafeArea(int frameWidth, int frameHeight) const {
+  const float width = static_cast<float>(frameWidth);
+  const float height = static_cast<float>(frameHeight);
+  float top = 0.0F;
+  float bottom = height;
+  // Pixels a reference canvas unit spans: the controls' canvas scale, else the frame's height.
+  double unit = height / Canvas::REFERENCE_HEIGHT;
+  for (const Ref<Node>& control : m_controls) {
+    const Node* node = control.Get();
+    if (node == nullptr || !node->Object().ActiveInHierarchy()) continue;
+    const std::optional<Rect> rect = UiRectInPixels(*node, frameWidth, frameHeight);
+    if (!rect) continue;
+    if (const Canvas* canvas = EnclosingUiCanvas(*node)) unit = canvas->Scale().scale;
+    if (rect->Center().y < height * 0.5F) {
+      top = std::max(top, rect->y + rect->height);
+    } else {
+      bottom = std::min(bottom, rect->y);
+    }
+  }
+  const float margin = m_margin * static_cast<float>(unit);
+  top += margin;
+  bottom -= margin;
+  if (bottom < top) bottom = top;
+  return {margin, top, std::max(0.0F, width - 2.0F * margin), bottom - top};
+}
+
+std::optional<Rect> BoardFit::BoardBounds() const {
+  const vials::LayoutView* layout = m_layoutView.Get();
+  if (layout == nullptr) return std::nullopt;
+  std::optional<Rect> bounds;
+  const int count = static_cast<int>(layout->Targets().size());
+  if (count > 0) {
+    // The layout's block of cells: its widest row and its rows, centred on the root.
+    const int perRow = std::max(1, layout->ItemPerRow());
+    const int rows = (count + perRow - 1) / perRow;
+    const int widest = std::min(perRow, count);
+    const float w = layout->ItemWidth();
+    const float h = layout->ItemHeight();
+    const float spare = layout->HorizontalSpaceMax() - w * static_cast<float>(perRow);
+    const float spacing = spare > 0.0F ? spare / static_cast<float>(perRow) : layout->HorizontalSpacing();
+    const float rowWidth = static_cast<float>(widest) * w + static_cast<float>(widest - 1) * spacing;
+    const float blockHeight = static_cast<float>(rows) * h + static_cast<float>(rows - 1) * layout->VerticalSpacing();
+    const Node* root = layout->Root().Get();
+    const Vector3 centre = root != nullptr ? root->LocalPosition() : Vector3{};
+    const Node* space = root != nullptr ? root->Parent() : nullptr;
+    const Vector3 low{centre.x - rowWidth * 0.5F - m_reachBeside, centre.y - blockHeight * 0.5F - m_reachBelow, 0};
+    const Vector3 high{centre.x + rowWidth * 0.5F + m_reachBeside, centre.y + blockHeight * 0.5F + m_reachAbove, 0};
+    const Vector3 a = space != nullptr ? space->TransformPoint(low) : low;
+    const Vector3 b = space != nullptr ? space->TransformPoint(high) : high;
+    bounds = Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+  }
+  if (const Node* extras = m_extras.Get()) AddUiBounds(*extras, bounds);
+  if (!bounds) return bounds;
+  // As wide on both sides of the board's middle: a hint beside the first tube and the one that
+  // follows it beside the last both find room, and the rows stay centred on the screen.
+  const Node* root = layout->Root().Get();
+  const float middle = root != nullptr ? root->WorldPosition().x : m_baseCentre.x;
+  const float half = std::max(middle - bounds->x, bounds->x + bounds->width - middle);
+  bounds->x = middle - half;
+  bounds->width = 2.0F * half;
+  return bounds;
+}
+
+BoardFit::View BoardFit::Compute(int frameWidth, int frameHeight) const {
+  View view;
+  view.orthographicSize = m_baseSize;
+  view.centre = m_baseCentre;
+  view.safeArea = SafeArea(frameWidth, frameHeight);
+  const std::optional<Rect> board = BoardBounds();
+  if (!board || frameWidth <= 0 || frameHeight <= 0 || !(m_baseSize > 0.0F)) return view;
+  view.board = *board;
+  const Rect& safe = view.safeArea;
+  // Pixels a world unit spans: the base view's, or less where the board needs it.
+  float k = static_cast<float>(frameHeight) / (2.0F * m_baseSize);
+  if (board->width > 0.0F && safe.width > 0.0F) k = std::min(k, safe.width / board->width);
+  if (board->height > 0.0F && safe.height > 0.0F) k = std::min(k, safe.height / board->height);
+  view.orthographicSize = static_cast<float>(frameHeight) / (2.0F * k);
+  // The camera's centre moves from the base centre only as far as the board needs.
+  const float halfW = static_cast<float>(frameWidth) * 0.5F;
+  const float halfH = static_cast<float>(frameHeight) * 0.5F;
+  auto clampInto = [](float value, float low, float high) {
+    return low <= high ? std::clamp(value, low, high) : (low + high) * 0.5F;
+  };
+  const float xLow = board->x + board->width + (halfW - (safe.x + safe.width)) / k;
+  const float xHigh = board->x + (halfW - safe.x) / k;
+  const float yLow = board->y + board->height - (halfH - safe.y) / k;
+  const float yHigh = board->y + (safe.y + safe.height - halfH) / k;
+  view.centre = {clampInto(m_baseCentre.x, xLow, xHigh), clampInto(m_baseCentre.y, yLow, yHigh)};
+  return view;
+}
+
+void BoardFit::Apply(const View& view) {
+  m_current = view;
+  vials::Camera* camera = m_camera.Get();
+  if (camera == nullptr) return;
+  if (camera->OrthographicSize() != view.orthographicSize) camera->SetOrthographicSize(view.orthographicSize);
+  Node& node = camera->GetNode();
+  const Vector3 p = node.WorldPosition();
+  if (p.x != view.centre.x || p.y != view.centre.y) node.SetWorldPosition({view.centre.x, view.centre.y, p.z});
+  const float viewHeight = 2.0F * view.orthographicSize;
+  const float aspect = camera->PixelHeight() > 0
+                           ? static_cast<float>(camera->PixelWidth()) / static_cast<float>(camera->PixelHeight())
+                           : 9.0F / 16.0F;
+  for (const Backdrop& backdrop : m_backdrops) {
+    SpriteRenderer* renderer = backdrop.renderer.Get();
+    if (renderer == nullptr) continue;
+    const Vector2 size{viewHeight * aspect * backdrop.overscan, viewHeight * backdrop.overscan};
+    if (renderer->Size() != size) renderer->SetSize(size);
+    Node& place = renderer->GetNode();
+    const Vector3 at = place.WorldPosition();
+    if (at.x != view.centre.x || at.y != view.centre.y) place.SetWorldPosition({view.centre.x, view.centre.y, at.z});
+  }
+}
+
+void BoardFit::Refit() {
+  m_signature = Sign();
+  const vials::Camera* camera = m_camera.Get();
+  if (camera == nullptr) return;
+  Apply(Compute(camera->PixelWidth(), camera->PixelHeight()));
+}
+
+void BoardFit::LateUpdate() {
+  if (Sign() != m_signature) Refit();
+}
+
+}  // namespace vials

@@ -282,6 +282,9 @@ void GameScene::BuildVariant(GameVariant variant) {
   m_layout->SetVerticalSpacing(parts.verticalSpacing);
   m_reach = {parts.reachAbove, parts.reachBelow, parts.reachBeside};
   if (m_fit != nullptr) m_fit->SetReach(m_reach.above, m_reach.below, m_reach.beside);
+  m_hintMarkOffset = parts.hintMarkOffset;
+  m_hintMarkWidth = parts.hintMarkWidth;
+  if (m_hintMarks != nullptr) FitHintMarks();
   m_changeAnimation = parts.changeAnimation;
   m_selectAnimation = parts.selectAnimation;
   m_selection->SetChangeAnimation(parts.changeAnimation);
@@ -381,7 +384,6 @@ void GameScene::BuildPlayerAids(SceneObject& flowObject) {
     SceneObject& object = m_scene.CreateObject(name, &marksObject.GetNode());
     auto* renderer = object.AddComponent<SpriteRenderer>();
     renderer->SetSprite(m_sprites.Get(sprite));
-    renderer->SetSize({0.8F, 1.0F});
     renderer->SetSortingOrder(30);
     object.SetActive(false);
     return renderer;
@@ -389,6 +391,13 @@ void GameScene::BuildPlayerAids(SceneObject& flowObject) {
   marks->SetSourceMark(mark("SourceMark", art::HINT_ARROW));
   marks->SetTargetMark(mark("TargetMark", art::HINT_ARROW_DOWN));
   m_aids->SetHintMarks(marks);
+  m_hintMarks = marks;
+  FitHintMarks();
+}
+
+void GameScene::FitHintMarks() {
+  m_hintMarks->SetClearance(m_hintMarkOffset);
+  m_hintMarks->SetSize({m_hintMarkWidth, m_hintMarkWidth * 1.25F});
 }
 
 // One entry per theme, in the themes' order, each with a card of its own background.

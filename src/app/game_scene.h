@@ -33,6 +33,7 @@ namespace vials {
 
 class AudioEffectsController;
 class BackgroundsCollectionController;
+class HintMarksView;
 class PlayerAidsController;
 class RewardedAdsController;
 class BackgroundMusicController;
@@ -93,6 +94,7 @@ class GameScene : public GameHost {
   void BuildInterfaceAndFlow(AudioEffectsController* effects, BackgroundMusicController* music);
   void BuildBackgroundsCollection();
   void BuildPlayerAids(SceneObject& flowObject);
+  void FitHintMarks();
   SceneObject* ResolveAlias(const std::string& target) const;
 
   GameSceneOptions m_options;
@@ -116,6 +118,9 @@ class GameScene : public GameHost {
   BackgroundsCollectionController* m_backgrounds = nullptr;
   RewardedAdsController* m_rewards = nullptr;
   PlayerAidsController* m_aids = nullptr;
+  HintMarksView* m_hintMarks = nullptr;
+  float m_hintMarkOffset = 0.0F;  // the variant's
+  float m_hintMarkWidth = 0.8F;
   GameInterface m_interface;
   DeveloperTools m_tools;
   BoardFit* m_fit = nullptr;

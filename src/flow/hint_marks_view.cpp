@@ -14,9 +14,6 @@ constexpr double PERIOD = 0.9;  // seconds of one bob
 }  // namespace
 
 void HintMarksView::Show(TubeViewBase& from, TubeViewBase& to) {
-  if (!Shown()) {
-    if (const SpriteRenderer* mark = m_sourceMark.Get()) m_size = mark->Size();
-  }
   m_from = &from;
   m_to = &to;
   m_shownAt = Time::Elapsed();
@@ -41,6 +38,9 @@ void HintMarksView::LateUpdate() {
     return;
   }
   const auto phase = static_cast<float>(std::fmod(Time::Elapsed() - m_shownAt, PERIOD) / PERIOD);
+  if (SpriteRenderer* source = m_sourceMark.Get(); source != nullptr && source->Object().ActiveSelf() != m_sourceVisible) {
+    source->Object().SetActive(m_sourceVisible);
+  }
   Place(m_sourceMark.Get(), m_from.Get(), phase);
   // The target's arrow moves half a beat later: the eye goes from the one to the other.
   Place(m_targetMark.Get(), m_to.Get(), std::fmod(phase + 0.5F, 1.0F));

@@ -40,6 +40,10 @@ void PlayerAidsController::OnDisable() {
 }
 
 void PlayerAidsController::Update() {
+  if (HintMarksView* marks = m_marks.Get(); marks != nullptr && marks->Shown()) {
+    const vials::TubeSelectionView* selection = m_selection.Get();
+    marks->SetSourceVisible(selection == nullptr || selection->SelectedTube() != marks->From());
+  }
   if (m_playing) {
     Search();
     TryShowHint();

@@ -221,6 +221,64 @@ TEST_P(EachGame, ASolvableBoardNeverBringsTheStuckDialog) {
   RecordProperty("lost boards", lost);
 }
 
+TEST_P(EachGame, ARelaunchResumesTheAttemptAndEveryStartClearsIt) {
+  Random::Seed(9);
+  FlowGame game(AtLevel(30), {}, GetParam());
+  game.frames->RunFrames(2);
+  std::mt19937 pick(4);
+  game.trace.clear();
+  for (int i = 0; i < 5; ++i) {
+    const auto moves = LegalMoves(game);
+    const auto [from, to] = moves[pick() % moves.size()];
+    Move(game, from, to);
+  }
+  game.Click("add");
+  game.frames->RunFrames(2);
+  Move(game, 0, static_cast<int>(game.host->Models().Level().Tubes().size()) - 1);
+  EXPECT_EQ(game.Count("prefs", {{"key", AppSettings::CURRENT_MOVES_KEY}}), 7U) << "one write a step";
+  const std::string board = Board(game);
+
+  game.Relaunch({}, GetParam());
+  game.trace.clear();
+  game.frames->RunFrames(2);
+  EXPECT_EQ(Board(game), board);
+  EXPECT_EQ(game.Count("analytics", {{"name", "LevelStart"}, {"params", {{"level", 30}}}}) > 0, true);
+  for (const char* key : {AppSettings::CURRENT_MOVES_KEY, AppSettings::CURRENT_LEVEL_KEY}) {
+    EXPECT_EQ(game.Count("prefs", {{"key", key}}), 0U) << "a resume writes nothing of the level: " << key;
+  }
+  EXPECT_FALSE(game.host->Interface().addButton->Interactable()) << "the extra tube was taken";
+  EXPECT_EQ(game.host->Aids().Steps().size(), 7U);
+  // Undo reaches back past the relaunch and the extra tube (which stays).
+  for (int i = 0; i < 6; ++i) {
+    game.frames->Step();
+    game.Click("undo");
+    Settle(game);
+  }
+  EXPECT_FALSE(game.host->Aids().CanUndo());
+  EXPECT_EQ(game.host->Models().Level().Tubes().size(), game.host->Models().Level().TargetTubes() + 3U);
+
+  // The restart clears what was stored: the next launch deals the level afresh.
+  game.Click("replay");
+  EXPECT_EQ(AppSettings::CurrentMoves(), "");
+  EXPECT_EQ(game.Count("prefs", {{"key", AppSettings::CURRENT_MOVES_KEY}, {"op", "delete"}}), 1U);
+}
+
+TEST(Resume, ADamagedOrMisfittingValueIsIgnoredWithOneWarningAndTheSavedLayoutPlays) {
+  for (const char* stored : {"{not json", R"({"level":30,"steps":[[0,0]]})", R"({"level":30,"steps":[[0,99]]})"}) {
+    SCOPED_TRACE(stored);
+    Random::Seed(2);
+    FlowGame first(AtLevel(30));
+    first.frames->RunFrames(2);
+    const std::string layout = Board(first);
+    AppSettings::SetCurrentMoves(stored);
+    first.Relaunch();
+    first.frames->RunFrames(2);
+    EXPECT_EQ(Board(first), layout) << "the saved layout, no step played";
+    EXPECT_TRUE(first.host->Aids().Steps().empty());
+    EXPECT_EQ(first.Count("analytics", {{"name", "LevelStart"}}) > 0, true);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Games, EachGame, ::testing::Values(GameVariant::Balls, GameVariant::Liquid),
                          [](const auto& info) { return info.param == GameVariant::Liquid ? "liquid" : "balls"; });
 

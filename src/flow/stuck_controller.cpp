@@ -1,5 +1,9 @@
 #include "flow/stuck_controller.h"
 
+#include <iterator>
+#include <vector>
+
+#include "platform/scene/node.h"
 #include "platform/scene/scene_object.h"
 
 namespace vials {
@@ -7,8 +11,25 @@ namespace vials {
 void StuckController::Setup(const ThemeObject& current, bool canUndo, bool canAdd) {
   if (Image* background = m_background.Get()) background->SetSprite(current.dialogsBackground);
   if (vials::FontController* fonts = m_fontController.Get()) fonts->Setup(current.boogalooFontAsset);
-  if (Button* undo = m_undoButton.Get()) undo->Object().SetActive(canUndo);
-  if (Button* add = m_addButton.Get()) add->Object().SetActive(canAdd);
+  // The open ways take the rows from the bottom up, in their order, so no row is left empty
+  // between them or below them.
+  struct Row {
+    Button* button;
+    bool open;
+  };
+  const Row rows[] = {{m_undoButton.Get(), canUndo}, {m_restartButton.Get(), true}, {m_addButton.Get(), canAdd}};
+  std::vector<Vector2> places;
+  for (const Row& row : rows) {
+    if (row.button == nullptr) continue;
+    if (const RectNode* rect = row.button->GetNode().AsRect()) places.push_back(rect->AnchoredPosition());
+  }
+  std::size_t next = places.size();
+  for (auto row = std::rbegin(rows); row != std::rend(rows); ++row) {
+    if (row->button == nullptr) continue;
+    row->button->Object().SetActive(row->open);
+    RectNode* rect = row->button->GetNode().AsRect();
+    if (row->open && rect != nullptr && next > 0) rect->SetAnchoredPosition(places[--next]);
+  }
 }
 
 void StuckController::OnEnable() {

@@ -42,10 +42,6 @@ void AppSettings::ClearCurrentMoves() {
   if (Store().Has(CURRENT_MOVES_KEY)) Store().Delete(CURRENT_MOVES_KEY);
 }
 
-bool AppSettings::SymbolsEnabled() { return Store().GetInt(SYMBOLS_KEY, 0) == 1; }
-
-void AppSettings::SetSymbolsEnabled(bool enabled) { Store().SetInt(SYMBOLS_KEY, enabled ? 1 : 0); }
-
 std::string_view VariantName(GameVariant variant) { return variant == GameVariant::Liquid ? "liquid" : "balls"; }
 
 std::optional<GameVariant> ParseVariant(std::string_view name) {

@@ -28,7 +28,6 @@ class AppSettings {
   static constexpr const char* CURRENT_LEVEL_KEY = "CurrentLevel";
   static constexpr const char* VARIANT_KEY = "Variant";
   static constexpr const char* CURRENT_MOVES_KEY = "CurrentMoves";
-  static constexpr const char* SYMBOLS_KEY = "Symbols";
 
   // The level the player is on, from 1. A stored number below 1 (only another program can
   // write one) reads as 1.
@@ -52,10 +51,6 @@ class AppSettings {
   static std::string CurrentMoves();
   static void SetCurrentMoves(const std::string& text);
   static void ClearCurrentMoves();
-
-  // The colour symbols on balls and layers; missing reads as off.
-  static bool SymbolsEnabled();
-  static void SetSymbolsEnabled(bool enabled);
 
   // The player's choice of game, stored as its name; none when nothing (or no known name) is
   // stored.

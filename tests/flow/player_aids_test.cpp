@@ -8,6 +8,7 @@
 
 #include "flow/player_aids_controller.h"
 #include "flow_game.h"
+#include "level_text.h"
 #include "generation/level_json.h"
 #include "generation/saved_play.h"
 #include "platform/base/random.h"
@@ -57,19 +58,9 @@ std::vector<std::pair<int, int>> LegalMoves(FlowGame& game) {
 // palette) saved as the level's layout and brought on by the replay button, as a restart would.
 void PutBoard(FlowGame& game, int capacity, int target, const std::string& tubes) {
   const auto& palette = game.host->Models().Colors();
-  LevelModel level;
-  level.SetTubeSegmentsCount(capacity);
-  level.SetTargetTubes(target);
-  TubeModel tube;
-  tube.SetSegmentTargetCount(capacity);
-  for (std::size_t i = 0; i <= tubes.size(); ++i) {
-    if (i == tubes.size() || tubes[i] == '|') {
-      level.Tubes().push_back(tube.Clone());
-      tube.Segments().clear();
-    } else {
-      tube.Segments().emplace_back(palette[static_cast<std::size_t>(tubes[i] - 'A')]);
-    }
-  }
+  const LevelModel level = test::LevelFromText(capacity, target, tubes, [&palette](char letter) {
+    return palette[static_cast<std::size_t>(letter - 'A')];
+  });
   AppSettings::SetCurrentLevel(level);
   game.Click("replay");
   game.frames->RunFrames(2);  // the board's fit to the screen follows the new layout

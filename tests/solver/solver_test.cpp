@@ -10,6 +10,7 @@
 #include "generation/model_controller.h"
 #include "platform/base/random.h"
 #include "platform/services/resources.h"
+#include "level_text.h"
 #include "replay.h"
 #include "solver/solver.h"
 
@@ -21,20 +22,7 @@ const std::map<char, Color> COLOURS = {
 
 // "AB|BA|": tubes split by '|', colours bottom first, every tube of capacity `capacity`.
 LevelModel Level(int capacity, int target, const std::string& tubes) {
-  LevelModel level;
-  level.SetTubeSegmentsCount(capacity);
-  level.SetTargetTubes(target);
-  TubeModel tube;
-  tube.SetSegmentTargetCount(capacity);
-  for (std::size_t i = 0; i <= tubes.size(); ++i) {
-    if (i == tubes.size() || tubes[i] == '|') {
-      level.Tubes().push_back(tube.Clone());
-      tube.Segments().clear();
-    } else {
-      tube.Segments().emplace_back(COLOURS.at(tubes[i]));
-    }
-  }
-  return level;
+  return test::LevelFromText(capacity, target, tubes, [](char letter) { return COLOURS.at(letter); });
 }
 
 struct HandMade {

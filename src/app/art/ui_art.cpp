@@ -111,6 +111,20 @@ void DrawMenuIcon(cairo_t* cr, double w, double h, const Color&) {
   });
 }
 
+// A filled arrow head at the end (x, y) of a stroke travelling along the unit vector (tx, ty),
+// in the current colour, its corners rounded by a thin stroke.
+void ArrowHead(cairo_t* c, double x, double y, double tx, double ty, double head, double stroke) {
+  const double nx = ty;  // across the direction of travel
+  const double ny = -tx;
+  cairo_move_to(c, x + nx * head - tx * head * 0.25, y + ny * head - ty * head * 0.25);
+  cairo_line_to(c, x + tx * head * 1.1, y + ty * head * 1.1);
+  cairo_line_to(c, x - nx * head - tx * head * 0.25, y - ny * head - ty * head * 0.25);
+  cairo_close_path(c);
+  cairo_set_line_width(c, stroke);
+  cairo_stroke_preserve(c);
+  cairo_fill(c);
+}
+
 void DrawReplayIcon(cairo_t* cr, double w, double h, const Color&) {
   Glyph(cr, w, h, [w, h](cairo_t* c, double u, const Color& color) {
     const double cx = w * 0.5;
@@ -127,18 +141,8 @@ void DrawReplayIcon(cairo_t* cr, double w, double h, const Color&) {
     cairo_stroke(c);
     const double ex = cx + r * std::cos(end);
     const double ey = cy + r * std::sin(end);
-    const double tx = -std::sin(end);  // direction of travel (clockwise on screen)
-    const double ty = std::cos(end);
-    const double nx = std::cos(end);
-    const double ny = std::sin(end);
-    const double head = u * 0.14;
-    cairo_move_to(c, ex + nx * head - tx * head * 0.25, ey + ny * head - ty * head * 0.25);
-    cairo_line_to(c, ex + tx * head * 1.1, ey + ty * head * 1.1);
-    cairo_line_to(c, ex - nx * head - tx * head * 0.25, ey - ny * head - ty * head * 0.25);
-    cairo_close_path(c);
-    cairo_set_line_width(c, t * 0.35);
-    cairo_stroke_preserve(c);
-    cairo_fill(c);
+    // direction of travel: clockwise on screen
+    ArrowHead(c, ex, ey, -std::sin(end), std::cos(end), u * 0.14, t * 0.35);
   });
 }
 
@@ -172,14 +176,7 @@ void DrawUndoIcon(cairo_t* cr, double w, double h, const Color&) {
     cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
     SetColor(c, color);
     cairo_stroke(c);
-    const double head = u * 0.16;
-    cairo_move_to(c, left - head * 1.05, cy - r);
-    cairo_line_to(c, left + head * 0.2, cy - r - head * 0.85);
-    cairo_line_to(c, left + head * 0.2, cy - r + head * 0.85);
-    cairo_close_path(c);
-    cairo_set_line_width(c, t * 0.35);
-    cairo_stroke_preserve(c);
-    cairo_fill(c);
+    ArrowHead(c, left, cy - r, -1.0, 0.0, u * 0.15, t * 0.35);
   });
 }
 

@@ -38,6 +38,10 @@ struct BoardVariant {
   float reachAbove = 0.0F;
   float reachBelow = 0.0F;
   float reachBeside = 0.0F;
+  // The hint's arrows: their middle from a tube's top pivot (in the gap above the mouth) and
+  // their width (the height is 1.25 times that).
+  float hintMarkOffset = 0.0F;
+  float hintMarkWidth = 0.8F;
   TubeSelectAnimation* selectAnimation = nullptr;
   TubeChangeAnimation* changeAnimation = nullptr;
 };
@@ -53,6 +57,8 @@ BoardVariant MakeBoardVariant(Template<TubeViewBase> tubeTemplate, TubeSelectAni
           .reachAbove = Tuning::REACH_ABOVE,
           .reachBelow = Tuning::REACH_BELOW,
           .reachBeside = Tuning::REACH_BESIDE,
+          .hintMarkOffset = Tuning::HINT_MARK_OFFSET,
+          .hintMarkWidth = Tuning::HINT_MARK_WIDTH,
           .selectAnimation = select,
           .changeAnimation = change};
 }
@@ -67,6 +73,9 @@ struct BallsTuning {
   static constexpr float CAMERA_SIZE = 10.0F;        // half the visible world height
   static constexpr float SEGMENT_HEIGHT = 1.0F;      // one ball slot
   static constexpr float BALL_DIAMETER = 0.9F;
+  // the hint's arrows: the pivot is the lifted ball's place, well above the mouth
+  static constexpr float HINT_MARK_OFFSET = -0.8F;
+  static constexpr float HINT_MARK_WIDTH = 0.9F;
   static constexpr float GLASS_WIDTH = 1.2F;
   static constexpr float GLASS_BELOW_SLOT0 = 0.55F;  // the glass's bottom below the first ball's centre
   static constexpr float ADDITIONAL_HEIGHT = 0.75F;  // glass above the slots (and the lift above it)
@@ -102,6 +111,9 @@ struct LiquidTuning {
   static constexpr float SEGMENT_HEIGHT = 0.62F;
   static constexpr float GLASS_WIDTH = 1.0F;
   static constexpr float ADDITIONAL_HEIGHT = 0.72F;  // empty glass above a full tube's liquid
+  // the hint's arrows: the pivot stands just above the mouth
+  static constexpr float HINT_MARK_OFFSET = 0.1F;
+  static constexpr float HINT_MARK_WIDTH = 0.72F;
   // The cell: the tubes' spacing comes from the board's width, but the pour hangs the tilted
   // source one cell beside its target, which with this width puts the lip over the mouth.
   static constexpr float ITEM_WIDTH = 0.75F;

@@ -4,6 +4,7 @@
 //   [SECTION] main canvas      level number, the three controls, the skip button
 //   [SECTION] menu             the settings dialog
 //   [SECTION] confirmation     the reset question
+//   [SECTION] stuck            the way out of a board that cannot be won
 //   [SECTION] congratulations  the level-completed dialog
 //   [SECTION] cracker          one confetti cannon
 //   [SECTION] hints            the pointing hand of level 1, the colour panel of level 2
@@ -38,6 +39,8 @@ using ui::Anchor;
 constexpr Color MENU_TINT{0.50F, 0.44F, 0.86F, 1.0F};
 constexpr Color REPLAY_TINT{0.96F, 0.62F, 0.23F, 1.0F};
 constexpr Color ADD_TINT{0.30F, 0.75F, 0.48F, 1.0F};
+constexpr Color UNDO_TINT{0.27F, 0.62F, 0.90F, 1.0F};
+constexpr Color HINT_TINT{0.98F, 0.76F, 0.18F, 1.0F};
 constexpr Color GO_TINT{0.20F, 0.62F, 0.37F, 1.0F};      // next level
 constexpr Color DANGER_TINT{0.93F, 0.40F, 0.42F, 1.0F};  // reset, close
 constexpr Color CALM_TINT{0.49F, 0.54F, 0.72F, 1.0F};    // cancel
@@ -142,6 +145,17 @@ void BuildMainCanvas(Scene& scene, const SpriteLibrary& sprites, const Interface
   // Its advert badge, like the replay button's: authored, never shown.
   SceneObject& addBadge = ui::Box(scene, "AdsIcon", &add.GetNode(), ui::TOP_RIGHT, {-18, -18}, {56, 56});
   out.addAdsIcon = ui::AddImage(addBadge, sprites.Get(art::STAR));
+
+  // The aids along the bottom edge, clear of the developer's skip button between them and of the
+  // cheat panel's hold corner.
+  ui::ButtonParts undo = ui::AddButton(scene, "UndoButton", canvas, ui::BOTTOM, {-250, 110}, round,
+                                       sprites.Get(art::BUTTON_ROUND), UNDO_TINT);
+  ui::AddIcon(scene, &undo.button->GetNode(), sprites.Get(art::ICON_UNDO), {92, 92});
+  out.undoButton = undo.button;
+  ui::ButtonParts hint = ui::AddButton(scene, "HintButton", canvas, ui::BOTTOM, {250, 110}, round,
+                                       sprites.Get(art::BUTTON_ROUND), HINT_TINT);
+  ui::AddIcon(scene, &hint.button->GetNode(), sprites.Get(art::ICON_HINT), {92, 92});
+  out.hintButton = hint.button;
 
   if (options.developer) {
     ui::ButtonParts skip = ui::AddButton(scene, "SkipButton", canvas, ui::BOTTOM, {0, 90}, {300, 96},
@@ -296,6 +310,26 @@ Template<ConfirmationController> ConfirmationTemplate(const DialogArt& art) {
     confirmation->SetDoneButton(
         WideButton(scene, frame, "DoneButton", "confirmation.done", {185, -245}, {345, 130}, DANGER_TINT, art));
     return confirmation;
+  };
+}
+
+// [SECTION] stuck
+
+Template<StuckController> StuckTemplate(const DialogArt& art) {
+  return [art](Scene& scene) -> StuckController* {
+    const Vector2 size{840, 900};
+    DialogFrame frame = MakeDialogFrame(scene, "Stuck", art, size);
+    auto* stuck = frame.root->AddComponent<StuckController>();
+    stuck->SetBackground(frame.panel);
+    stuck->SetFontController(frame.fonts);
+    Title(scene, frame, "stuck.title", size, art);
+    Body(scene, frame, "stuck.text", {0, 130}, {680, 200}, 50, art);
+    // One way out a row; a way that is closed is hidden and leaves its row empty.
+    stuck->SetUndoButton(WideButton(scene, frame, "UndoButton", "stuck.undo", {0, -20}, {560, 120}, UNDO_TINT, art));
+    stuck->SetRestartButton(
+        WideButton(scene, frame, "RestartButton", "stuck.restart", {0, -170}, {560, 120}, REPLAY_TINT, art));
+    stuck->SetAddButton(WideButton(scene, frame, "AddButton", "stuck.add", {0, -320}, {560, 120}, ADD_TINT, art));
+    return stuck;
   };
 }
 
@@ -573,6 +607,7 @@ GameInterface BuildGameInterface(Scene& scene, const SpriteLibrary& sprites, con
   out.menuTemplate = MenuTemplate(art, options);
   out.confirmationTemplate = ConfirmationTemplate(art);
   out.congratulationsTemplate = CongratulationsTemplate(art);
+  out.stuckTemplate = StuckTemplate(art);
   out.crackerTemplate = CrackerTemplate(sprites);
   const HintArt hintArt{sprites.Get(art::HAND),        sprites.Get(art::HAND_MIRRORED), sprites.Get(art::HINT_BUBBLE),
                         sprites.Get(art::PANEL),       sprites.Get(art::BUTTON_WIDE),   art::RoundedFont(),

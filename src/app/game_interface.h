@@ -1,8 +1,9 @@
 #pragma once
 // The game screen's interface, built in code: the main canvas (level number, menu button, replay
-// button and add-tube toggle with their hidden advert badges, and the developer's skip button),
+// button and add-tube toggle with their hidden advert badges, the undo and hint buttons, and the
+// developer's skip button),
 // the hints layer, the dialogs canvas with its shadow, the backgrounds collection's canvas, and
-// the templates of the settings menu, the reset confirmation, the congratulations dialog, the
+// the templates of the settings menu, the reset confirmation, the stuck dialog, the congratulations dialog, the
 // confetti cracker, the three tutorial hints and the backgrounds collection.
 //
 // The hints layer is a world-space canvas: a hint is put beside a tube's node in world units,
@@ -19,6 +20,7 @@
 #include "flow/level_number_view.h"
 #include "flow/menu_controller.h"
 #include "flow/skip_level.h"
+#include "flow/stuck_controller.h"
 #include "platform/render/sprite_library.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
@@ -49,6 +51,8 @@ struct GameInterface {
   Image* replayAdsIcon = nullptr;
   Toggle* addButton = nullptr;
   Image* addAdsIcon = nullptr;
+  Button* undoButton = nullptr;  // the player's aids, along the bottom edge
+  Button* hintButton = nullptr;
   SkipLevel* skip = nullptr;  // none without the developer setting
   // layers over it
   Canvas* hintsCanvas = nullptr;
@@ -59,6 +63,7 @@ struct GameInterface {
   Template<MenuController> menuTemplate;
   Template<ConfirmationController> confirmationTemplate;
   Template<CongratulationsController> congratulationsTemplate;
+  Template<StuckController> stuckTemplate;
   Template<Component> crackerTemplate;
   // hints, each rooted at the spot it is cloned at: the tap and pour hints beside a tube's node
   // (left and right of it), the colour hint at its own place below the board

@@ -282,6 +282,9 @@ void GameScene::BuildVariant(GameVariant variant) {
   m_layout->SetVerticalSpacing(parts.verticalSpacing);
   m_reach = {parts.reachAbove, parts.reachBelow, parts.reachBeside};
   if (m_fit != nullptr) m_fit->SetReach(m_reach.above, m_reach.below, m_reach.beside);
+  m_hintMarkOffset = parts.hintMarkOffset;
+  m_hintMarkWidth = parts.hintMarkWidth;
+  if (m_hintMarks != nullptr) FitHintMarks();
   m_changeAnimation = parts.changeAnimation;
   m_selectAnimation = parts.selectAnimation;
   m_selection->SetChangeAnimation(parts.changeAnimation);
@@ -330,6 +333,9 @@ void GameScene::BuildInterfaceAndFlow(AudioEffectsController* effects, Backgroun
   m_flow->SetLevelView(m_levelView);
   m_flow->SetTubeSelectionView(m_selection);
   m_flow->SetVariantHost(flowObject.AddComponent<VariantSwitch>(*this));
+  m_flow->SetStuckTemplate(m_interface.stuckTemplate);
+  BuildPlayerAids(flowObject);
+  m_flow->SetPlayerAids(m_aids);
   m_flow->SetAHAPFile(ReadHapticText("haptics/tube_filled.ahap"));
   m_flow->SetWaveFormAsset(ReadWaveform("haptics/tube_filled.waveform"));
 
@@ -356,8 +362,42 @@ void GameScene::BuildInterfaceAndFlow(AudioEffectsController* effects, Backgroun
                                .themes = m_themeController,
                                .crackerTemplate = m_interface.crackerTemplate,
                                .controls = {&m_interface.menuButton->Object(), &m_interface.replayButton->Object(),
-                                            &m_interface.addButton->Object(),
+                                            &m_interface.addButton->Object(), &m_interface.undoButton->Object(),
+                                            &m_interface.hintButton->Object(),
                                             m_interface.skip != nullptr ? &m_interface.skip->Object() : nullptr}});
+}
+
+// Undo, the hint with its marks over the board, the stuck dialog's search and resume.
+void GameScene::BuildPlayerAids(SceneObject& flowObject) {
+  m_aids = flowObject.AddComponent<PlayerAidsController>();
+  m_aids->SetModelController(m_modelController);
+  m_aids->SetTubeController(m_tubeController);
+  m_aids->SetTubeSelectionView(m_selection);
+  m_aids->SetLevelView(m_levelView);
+  m_aids->SetUndoButton(m_interface.undoButton);
+  m_aids->SetHintButton(m_interface.hintButton);
+  m_aids->SetAddButton(m_interface.addButton);
+
+  SceneObject& marksObject = m_scene.CreateObject("HintMarks");
+  auto* marks = marksObject.AddComponent<HintMarksView>();
+  auto mark = [&](const char* name, const char* sprite) {
+    SceneObject& object = m_scene.CreateObject(name, &marksObject.GetNode());
+    auto* renderer = object.AddComponent<SpriteRenderer>();
+    renderer->SetSprite(m_sprites.Get(sprite));
+    renderer->SetSortingOrder(30);
+    object.SetActive(false);
+    return renderer;
+  };
+  marks->SetSourceMark(mark("SourceMark", art::HINT_ARROW));
+  marks->SetTargetMark(mark("TargetMark", art::HINT_ARROW_DOWN));
+  m_aids->SetHintMarks(marks);
+  m_hintMarks = marks;
+  FitHintMarks();
+}
+
+void GameScene::FitHintMarks() {
+  m_hintMarks->SetClearance(m_hintMarkOffset);
+  m_hintMarks->SetSize({m_hintMarkWidth, m_hintMarkWidth * 1.25F});
 }
 
 // One entry per theme, in the themes' order, each with a card of its own background.
@@ -400,6 +440,16 @@ SceneObject* GameScene::ResolveAlias(const std::string& target) const {
   if (target == "menu") return objectOf(ui.menuButton);
   if (target == "replay") return objectOf(ui.replayButton);
   if (target == "add") return objectOf(ui.addButton);
+  if (target == "undo") return objectOf(ui.undoButton);
+  if (target == "hint") return objectOf(ui.hintButton);
+  if (target.starts_with("stuck.")) {
+    const StuckController* stuck = m_flow->Stuck();
+    if (stuck == nullptr) return nullptr;
+    if (target == "stuck.undo") return objectOf(stuck->UndoButton());
+    if (target == "stuck.restart") return objectOf(stuck->RestartButton());
+    if (target == "stuck.add") return objectOf(stuck->AddButton());
+    return nullptr;
+  }
   if (target == "skip") return ui.skip != nullptr ? objectOf(ui.skip->Button()) : nullptr;
   if (target == "next") {
     const CongratulationsController* dialog = m_flow->Congratulations();

@@ -7,7 +7,8 @@
 // the variant (game_board.h) for its tube template and animations. The settings menu's game
 // switch replaces the variant's parts in place and restarts the level.
 //
-// Script targets, besides scene paths and "tube:I": "menu", "replay", "add" (the controls),
+// Script targets, besides scene paths and "tube:I": "menu", "replay", "add", "undo", "hint" (the
+// controls), "stuck.undo", "stuck.restart", "stuck.add" (the open stuck dialog),
 // "next" (the congratulations' button), "menu.close", "menu.sound", "menu.vibration",
 // "menu.variant", "menu.reset", "menu.background" (the open settings menu), "confirm.cancel",
 // "confirm.done" (the open reset question), "hint.close" (the colour hint's button),
@@ -32,6 +33,8 @@ namespace vials {
 
 class AudioEffectsController;
 class BackgroundsCollectionController;
+class HintMarksView;
+class PlayerAidsController;
 class RewardedAdsController;
 class BackgroundMusicController;
 class BoardFit;
@@ -74,6 +77,7 @@ class GameScene : public GameHost {
   ThemeController& Themes() { return *m_themeController; }
   BackgroundsCollectionController& Backgrounds() { return *m_backgrounds; }
   TubeSelectionView& Selection() { return *m_selection; }
+  PlayerAidsController& Aids() { return *m_aids; }
   const GameInterface& Interface() const { return m_interface; }
 
   GameVariant Variant() const { return m_variant; }
@@ -89,6 +93,8 @@ class GameScene : public GameHost {
   void BuildTheme(SceneObject& background, SceneObject& decoration);
   void BuildInterfaceAndFlow(AudioEffectsController* effects, BackgroundMusicController* music);
   void BuildBackgroundsCollection();
+  void BuildPlayerAids(SceneObject& flowObject);
+  void FitHintMarks();
   SceneObject* ResolveAlias(const std::string& target) const;
 
   GameSceneOptions m_options;
@@ -111,6 +117,10 @@ class GameScene : public GameHost {
   UiController* m_flow = nullptr;
   BackgroundsCollectionController* m_backgrounds = nullptr;
   RewardedAdsController* m_rewards = nullptr;
+  PlayerAidsController* m_aids = nullptr;
+  HintMarksView* m_hintMarks = nullptr;
+  float m_hintMarkOffset = 0.0F;  // the variant's
+  float m_hintMarkWidth = 0.8F;
   GameInterface m_interface;
   DeveloperTools m_tools;
   BoardFit* m_fit = nullptr;

@@ -25,6 +25,8 @@ BoardFit* AddScreenFit(SceneObject& object, const ScreenFitParts& parts, const G
   control(ui.menuButton);
   control(ui.replayButton);
   control(ui.addButton);
+  control(ui.undoButton);
+  control(ui.hintButton);
   control(ui.levelNumber);
   if (ui.skip != nullptr) control(ui.skip->Button());
   if (ui.hintsCanvas != nullptr) fit->SetExtras(&ui.hintsCanvas->GetNode());

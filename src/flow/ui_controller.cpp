@@ -61,6 +61,7 @@ void UiController::OnEnable() {
 
   EventBus<SkipLevelEvent>::Subscribe<&UiController::OnLevelSkip>(this);
   EventBus<SelectLevelEvent>::Subscribe<&UiController::OnCheatLevelSelected>(this);
+  if (PlayerAidsController* aids = m_aids.Get()) aids->OnStuck = [this](std::string_view) { return ShowStuck(); };
 }
 
 void UiController::OnDisable() {
@@ -82,10 +83,27 @@ void UiController::OnDisable() {
   m_subscribedThemeController = nullptr;
   EventBus<SkipLevelEvent>::Unsubscribe<&UiController::OnLevelSkip>(this);
   EventBus<SelectLevelEvent>::Unsubscribe<&UiController::OnCheatLevelSelected>(this);
+  if (PlayerAidsController* aids = m_aids.Get()) aids->OnStuck = nullptr;
 }
 
-// Built afresh at every start: only a restart reads the saved layout back.
-void UiController::Start() { StartLevel(false); }
+// Built afresh at every start, unless the player left moves made on it: then the saved layout is
+// read back and they are played again.
+void UiController::Start() {
+  if (!ResumeLevel()) StartLevel(false);
+}
+
+bool UiController::ResumeLevel() {
+  PlayerAidsController* aids = m_aids.Get();
+  vials::LevelController* levels = _levelController.Get();
+  if (aids == nullptr || levels == nullptr) return false;
+  const int levelNumber = AppSettings::LevelNumber();
+  const std::optional<SavedPlay> play = aids->StoredPlay(levelNumber);
+  if (!play) return false;
+  PlayerAidsController::Replayed replayed;
+  levels->ResumeLevel(levelNumber, [&] { replayed = aids->Replay(*play); });
+  aids->OnLevelResumed(levelNumber, std::move(replayed));
+  return true;
+}
 
 void UiController::SetupFromSettings() {
   if (AppSettings::SoundEnabled()) {
@@ -127,9 +145,12 @@ void UiController::StartLevel(bool isRestart) {
       levels->StartLevel(levelNumber);
     }
   }
+  // The board the stuck dialog spoke of has gone.
+  if (m_stuck) CloseStuck();
 
   const vials::ModelController* models = m_modelController.Get();
   const int tutorials = models != nullptr ? static_cast<int>(models->Tutorials().size()) : 0;
+  if (PlayerAidsController* aids = m_aids.Get()) aids->OnLevelStarted(levelNumber, levelNumber <= tutorials);
   if (tutorials < levelNumber) return;
   if (levelNumber == 1) {
     TubeViewBase* first = FirstTube();
@@ -144,6 +165,7 @@ void UiController::StartLevel(bool isRestart) {
 void UiController::LevelCompleted() {
   DisableButtons();
   DestroyHint();
+  if (PlayerAidsController* aids = m_aids.Get()) aids->OnLevelWon();
   Invoke<&UiController::LevelCompletedImpl>(LEVEL_COMPLETED_CALL, _congratulationsDelay);
   const int levelNumber = AppSettings::LevelNumber();
   EventLogger::SendEvent("LevelCompleted", {{"level", levelNumber}});
@@ -290,6 +312,8 @@ void UiController::ShowMenu() {
 
 void UiController::CloseOtherDialogs() {
   DestroyMenu();
+  if (StuckController* stuck = m_stuck.Get()) stuck->Object().Destroy();
+  m_stuck = nullptr;
   if (ConfirmationController* confirmation = _confirmation.Get()) confirmation->Object().Destroy();
   _confirmation = nullptr;
   if (BackgroundsCollection* collection = m_backgroundsCollectionController.Get()) collection->CloseBackgroundsCollection();
@@ -391,6 +415,48 @@ void UiController::CloseConfirmation(bool hideShadow) {
   _confirmation = nullptr;
 }
 
+bool UiController::ShowStuck() {
+  Node* parent = DialogsParent();
+  if (!m_stuckTemplate || parent == nullptr) return false;
+  const bool otherDialog = _menu || _confirmation || _congratulations || m_stuck ||
+                           (_dialogsCanvas && _dialogsCanvas->Object().ActiveSelf() && !IsFading());
+  if (otherDialog) return false;
+  ShowShadow();
+  StuckController* stuck = GetScene().Instantiate(m_stuckTemplate, parent);
+  m_stuck = stuck;
+  stuck->OnUndo = [this] { OnStuckUndoPressed(); };
+  stuck->OnRestart = [this] { OnStuckRestartPressed(); };
+  stuck->OnAdd = [this] { OnStuckAddPressed(); };
+  const PlayerAidsController* aids = m_aids.Get();
+  const Toggle* add = _addButton.Get();
+  const bool canAdd = add != nullptr && add->Interactable() && add->IsOn();
+  if (const ThemeObject* theme = CurrentTheme()) stuck->Setup(*theme, aids != nullptr && aids->CanUndo(), canAdd);
+  return true;
+}
+
+void UiController::CloseStuck() {
+  HideShadow();
+  if (StuckController* stuck = m_stuck.Get()) stuck->Object().Destroy();
+  m_stuck = nullptr;
+}
+
+void UiController::OnStuckUndoPressed() {
+  OnButtonPressed();
+  CloseStuck();
+  if (PlayerAidsController* aids = m_aids.Get()) aids->Undo();
+}
+
+void UiController::OnStuckRestartPressed() {
+  CloseStuck();
+  RestartLevelPressed();
+}
+
+void UiController::OnStuckAddPressed() {
+  CloseStuck();
+  // As a tap on the toggle: the reward path adds the tube and rebuilds the board.
+  if (Toggle* add = _addButton.Get(); add != nullptr && add->Interactable()) add->SetIsOn(false);
+}
+
 void UiController::ShowShadow() {
   StopFadeRoutine();
   m_fadeRoutine = StartRoutine(StartFadeRoutine(_dialogsBackgroundAlpha));
@@ -433,6 +499,7 @@ void UiController::ShowPourInstruction(Node& tubeTransform) {
 }
 
 void UiController::OnBoardRebuilt() {
+  if (PlayerAidsController* aids = m_aids.Get()) aids->OnTubeAdded();
   // The model took every move at once; only the animations, and the check at their end, were cut.
   if (vials::TubeController* tubes = m_tubeController.Get()) tubes->CheckAllTubesFilled();
   if (!_hint) return;

@@ -31,6 +31,8 @@
 #include "flow/game_variant_host.h"
 #include "flow/level_number_view.h"
 #include "flow/menu_controller.h"
+#include "flow/player_aids_controller.h"
+#include "flow/stuck_controller.h"
 #include "generation/model_controller.h"
 #include "interaction/tube_filled_feedback.h"
 #include "interaction/tube_selection_view.h"
@@ -92,6 +94,9 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
   void SetThemeController(Ref<vials::ThemeController> controller) { m_themeController = std::move(controller); }
   void SetLevelView(Ref<vials::LevelView> view) { m_levelView = std::move(view); }
   void SetTubeSelectionView(Ref<vials::TubeSelectionView> view) { m_tubeSelectionView = std::move(view); }
+  // undo, hint, the stuck dialog and resume; none: the game has no aids
+  void SetPlayerAids(Ref<PlayerAidsController> aids) { m_aids = std::move(aids); }
+  void SetStuckTemplate(Template<StuckController> t) { m_stuckTemplate = std::move(t); }
   // the settings menu's game switch; none: the menu shows no switch's effect
   void SetVariantHost(Ref<GameVariantHost> host) { m_variantHost = std::move(host); }
   // tuning
@@ -113,6 +118,7 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
   MenuController* Menu() const { return _menu.Get(); }
   ConfirmationController* Confirmation() const { return _confirmation.Get(); }
   CongratulationsController* Congratulations() const { return _congratulations.Get(); }
+  StuckController* Stuck() const { return m_stuck.Get(); }
   SceneObject* Hint() const { return _hint.Get(); }
   const std::vector<Ref<SceneObject>>& Crackers() const { return _crackers; }
   bool IsFading() const { return IsRoutineRunning(m_fadeRoutine); }
@@ -156,6 +162,8 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
  private:
   // [SECTION] level flow
   void StartLevel(bool isRestart);
+  // The game start: the attempt the player left, when one is stored; false when there is none.
+  bool ResumeLevel();
   void LevelCompletedImpl();
   void InitCrackers();
   void OnNextLevelPressed();
@@ -185,6 +193,12 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
   void OnConfirmationClosePressed();
   void OnConfirmationDonePressed();
   void CloseConfirmation(bool hideShadow);
+  // The stuck dialog, unless another dialog is open; true when it was shown.
+  bool ShowStuck();
+  void CloseStuck();
+  void OnStuckUndoPressed();
+  void OnStuckRestartPressed();
+  void OnStuckAddPressed();
   void DestroyMenu();
   // A win can land under any open dialog (the last move still flying when it was opened): the
   // congratulations take the dialog layer, and every other dialog goes without bringing another
@@ -243,6 +257,8 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
   Ref<vials::LevelView> m_levelView;
   Ref<vials::TubeSelectionView> m_tubeSelectionView;
   Ref<GameVariantHost> m_variantHost;
+  Ref<PlayerAidsController> m_aids;
+  Template<StuckController> m_stuckTemplate;
 
   // run-time state
   std::vector<Ref<SceneObject>> _crackers;  // of the current completion, left one first
@@ -252,6 +268,7 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
   Ref<MenuController> _menu;
   Ref<ConfirmationController> _confirmation;
   Ref<CongratulationsController> _congratulations;
+  Ref<StuckController> m_stuck;
   RoutineHandle m_fadeRoutine;
 
   // what OnEnable subscribed to, so OnDisable removes exactly that

@@ -34,6 +34,14 @@ LevelModel AppSettings::CurrentLevel() {
 
 void AppSettings::SetCurrentLevel(const LevelModel& level) { Store().SetString(CURRENT_LEVEL_KEY, WriteLevelJson(level)); }
 
+std::string AppSettings::CurrentMoves() { return Store().GetString(CURRENT_MOVES_KEY); }
+
+void AppSettings::SetCurrentMoves(const std::string& text) { Store().SetString(CURRENT_MOVES_KEY, text); }
+
+void AppSettings::ClearCurrentMoves() {
+  if (Store().Has(CURRENT_MOVES_KEY)) Store().Delete(CURRENT_MOVES_KEY);
+}
+
 std::string_view VariantName(GameVariant variant) { return variant == GameVariant::Liquid ? "liquid" : "balls"; }
 
 std::optional<GameVariant> ParseVariant(std::string_view name) {

@@ -27,6 +27,7 @@ class AppSettings {
   static constexpr const char* VIBRATION_ENABLED_KEY = "VibrationEnabled";
   static constexpr const char* CURRENT_LEVEL_KEY = "CurrentLevel";
   static constexpr const char* VARIANT_KEY = "Variant";
+  static constexpr const char* CURRENT_MOVES_KEY = "CurrentMoves";
 
   // The level the player is on, from 1. A stored number below 1 (only another program can
   // write one) reads as 1.
@@ -43,6 +44,13 @@ class AppSettings {
   // LevelJsonError when nothing was saved or the text is not a level.
   static LevelModel CurrentLevel();
   static void SetCurrentLevel(const LevelModel& level);
+
+  // What has been done since the saved starting layout (generation/saved_play.h), as its text;
+  // empty when nothing is stored. One write per change; Clear deletes the key, and only when
+  // it is there.
+  static std::string CurrentMoves();
+  static void SetCurrentMoves(const std::string& text);
+  static void ClearCurrentMoves();
 
   // The player's choice of game, stored as its name; none when nothing (or no known name) is
   // stored.

@@ -84,6 +84,7 @@ void TubeSelectionView::OnTubeSelected(TubeViewBase* tube) {
     m_animatedTubesTo.emplace_back(to);
     MoveSegment(from, to, &fromModel, &toModel);
     m_from = nullptr;
+    Moved.Raise(from->ModelIndex(), to->ModelIndex());
   } else {
     Selected.Raise();
     // The new selection first: the reselect lifts its tube only while it is still the selection.
@@ -94,7 +95,27 @@ void TubeSelectionView::OnTubeSelected(TubeViewBase* tube) {
 
 // [SECTION] moves
 
-void TubeSelectionView::MoveSegment(TubeViewBase* from, TubeViewBase* to, TubeModel* fromModel, TubeModel* toModel) {
+bool TubeSelectionView::TakeBack(int from, int to) {
+  if (!m_routines.empty() || from == to) return false;
+  TubeViewBase* source = ViewAt(to);
+  TubeViewBase* target = ViewAt(from);
+  if (source == nullptr || target == nullptr) return false;
+  TubeModel& sourceModel = LevelTube(*source);
+  TubeModel& targetModel = LevelTube(*target);
+  if (sourceModel.Segments().empty()) return false;
+  // A lifted source is taken over by the flight, as after a tap; any other lifted tube goes down.
+  if (TubeViewBase* lifted = m_from.Get(); lifted != nullptr && lifted != source) {
+    StopLiftsOn(*lifted);
+    if (TubeSelectAnimation* select = m_selectAnimation.Get()) select->PlayUnselectAnimation(lifted);
+  }
+  m_from = nullptr;
+  m_animatedTubesTo.emplace_back(target);
+  MoveSegment(source, target, &sourceModel, &targetModel, true);
+  return true;
+}
+
+void TubeSelectionView::MoveSegment(TubeViewBase* from, TubeViewBase* to, TubeModel* fromModel, TubeModel* toModel,
+                                    bool takeBack) {
   const auto fromCount = static_cast<int>(fromModel->Segments().size());
   const auto toCount = static_cast<int>(toModel->Segments().size());
   auto [fromSnapshot, toSnapshot] = Rules().MoveSegment(fromModel, toModel);
@@ -107,13 +128,13 @@ void TubeSelectionView::MoveSegment(TubeViewBase* from, TubeViewBase* to, TubeMo
 
   m_routines.push_back({move, {}});
   const RoutineHandle handle =
-      StartRoutine(MoveSegmentRoutine(from, to, std::move(fromSnapshot), fromCount - 1, toCount, move));
+      StartRoutine(MoveSegmentRoutine(from, to, std::move(fromSnapshot), fromCount - 1, toCount, move, takeBack));
   // The routine may already have ended (and left the list) before it could wait.
   if (MoveRoutine* entry = FindRoutine(move)) entry->handle = handle;
 }
 
 Routine TubeSelectionView::MoveSegmentRoutine(Ref<TubeViewBase> from, Ref<TubeViewBase> to, TubeModel fromModel,
-                                              int fromIndex, int toIndex, std::uint64_t move) {
+                                              int fromIndex, int toIndex, std::uint64_t move, bool takeBack) {
   const int key = to != nullptr ? ViewKey(*to) : -1;
 
   if (TubeChangeAnimation* animation = m_changeAnimation.Get()) {
@@ -148,7 +169,7 @@ Routine TubeSelectionView::MoveSegmentRoutine(Ref<TubeViewBase> from, Ref<TubeVi
     // A state that a newer move has already changed again is no longer the tube's: it neither
     // bursts nor freezes the tube.
     if (target != nullptr && ShowState(*target, change.model, change.version) &&
-        change.version == m_latestVersions[key] && Rules().IsFilled(change.model)) {
+        change.version == m_latestVersions[key] && !takeBack && Rules().IsFilled(change.model)) {
       filled = true;
       OnTubeFilled(*target, change.model);
     }
@@ -259,6 +280,15 @@ void TubeSelectionView::StopReselect(bool liftingOnly) {
 bool TubeSelectionView::IsAnimatedTarget(const TubeViewBase* tube) const {
   return std::any_of(m_animatedTubesTo.begin(), m_animatedTubesTo.end(),
                      [tube](const Ref<TubeViewBase>& target) { return target.Get() == tube; });
+}
+
+TubeViewBase* TubeSelectionView::ViewAt(int modelIndex) const {
+  const LevelView* level = m_level.Get();
+  if (level == nullptr) return nullptr;
+  for (const Ref<TubeViewBase>& view : level->Tubes()) {
+    if (view != nullptr && view->ModelIndex() == modelIndex) return view.Get();
+  }
+  return nullptr;
 }
 
 TubeModel& TubeSelectionView::LevelTube(const TubeViewBase& view) const {

@@ -56,6 +56,15 @@ class TubeSelectionView : public Component, public SelectionControl {
 
   // raised on every tap that changes the selection or starts a move
   Event<> Selected;
+  // raised for every move a tap makes, once the level model holds it: source and target by
+  // model index
+  Event<int, int> Moved;
+
+  // Takes a move back: the top segment of model tube `to` goes back onto `from`, played like a
+  // move of its own, without a burst and without the move rules (the state it restores was one
+  // the rules made). A lifted tube is let go first. False, and nothing changes, while a move is
+  // in flight or when `to` is empty or either index is no tube.
+  bool TakeBack(int from, int to);
 
   // the selected tube, the source of the next move; none when nothing is selected
   TubeViewBase* SelectedTube() const { return m_from.Get(); }
@@ -74,9 +83,12 @@ class TubeSelectionView : public Component, public SelectionControl {
   };
 
   void OnTubeSelected(TubeViewBase* tube);
-  void MoveSegment(TubeViewBase* from, TubeViewBase* to, TubeModel* fromModel, TubeModel* toModel);
+  void MoveSegment(TubeViewBase* from, TubeViewBase* to, TubeModel* fromModel, TubeModel* toModel,
+                   bool takeBack = false);
+  // `takeBack`: an undo, which fills no tube and so never bursts one.
   Routine MoveSegmentRoutine(Ref<TubeViewBase> from, Ref<TubeViewBase> to, TubeModel fromModel, int fromIndex,
-                             int toIndex, std::uint64_t move);
+                             int toIndex, std::uint64_t move, bool takeBack);
+  TubeViewBase* ViewAt(int modelIndex) const;
   void ReselectTube(TubeViewBase* unselectTube, TubeViewBase* selectTube);
   Routine ReselectTubeRoutine(Ref<TubeViewBase> unselectTube, Ref<TubeViewBase> selectTube, std::uint64_t id);
   // Stops whatever lift is running on `tube`, the reselect's or the select animation's own.

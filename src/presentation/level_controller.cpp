@@ -20,6 +20,17 @@ vials::ModelController& LevelController::Models() const {
 void LevelController::StartLevel(int levelNumber) {
   Models().Generate(levelNumber);
   UpdateLevel();
+  ReportStart(levelNumber);
+}
+
+void LevelController::ResumeLevel(int levelNumber, const std::function<void()>& replay) {
+  Models().Reload(levelNumber);
+  if (replay) replay();
+  UpdateLevel();
+  ReportStart(levelNumber);
+}
+
+void LevelController::ReportStart(int levelNumber) {
   EventLogger::SendEvent("LevelStart", {{"level", levelNumber}});
   EventLogger::SendProgressionEvent(ProgressionStatus::Start, ProgressionName(levelNumber));
 }

@@ -3,6 +3,8 @@
 // the model controller produce the level, the level view rebuild the tubes from it, and reports
 // the start to analytics.
 
+#include <functional>
+
 #include "generation/model_controller.h"
 #include "platform/scene/component.h"
 #include "platform/base/ref.h"
@@ -23,12 +25,17 @@ class LevelController : public Component {
   // The starting layout of level `levelNumber` again. Reported as "LevelRestart" and, like a
   // start, a progression Start.
   void RestartLevel(int levelNumber);
+  // Level `levelNumber` as the player left it: its saved starting layout, then `replay` (which
+  // changes the current level in place) before the views are built, so nothing animates.
+  // Reported as a start, since it is one: "LevelStart" and a progression Start.
+  void ResumeLevel(int levelNumber, const std::function<void()>& replay);
   // Rebuilds the views from the current level without producing a new one (after an added
   // tube).
   void UpdateLevel();
 
  private:
   vials::ModelController& Models() const;
+  void ReportStart(int levelNumber);
 
   Ref<vials::ModelController> m_modelController;
   Ref<vials::LevelView> m_levelView;

@@ -91,7 +91,12 @@ struct Solver::Workspace {
   std::vector<std::uint64_t> sorted;  // the key values of each class, ascending
   int filled = 0;
 
-  // the walk
+  // the walk, which may be spread over several calls
+  enum class Walk { Fresh, Walking, Won, Unrepresentable, Ended };
+  Walk walk = Walk::Ended;
+  std::int64_t states = 0;  // distinct states visited, the start included
+  bool pending = false;     // a new state is applied but not yet entered (a slice ran out there)
+  Pour pendingPour;
   VisitedSet visited;
   std::vector<Frame> frames;
   std::vector<Pour> moves;
@@ -371,25 +376,76 @@ SolveResult Solver::Solve(const LevelModel& level, std::int64_t stateBudget) {
 }
 
 void Solver::Solve(const LevelModel& level, std::int64_t stateBudget, SolveResult& result) {
-  Workspace& w = *m_work;
+  Begin(level);
   result.moves.clear();
   result.states = 0;
   result.status = SolveStatus::Unknown;
-  if (!w.Load(level)) return;
+  Walk(stateBudget, result);
+}
 
-  result.states = 1;
-  if (w.filled == w.target) {
-    result.status = SolveStatus::Solved;
+void Solver::Begin(const LevelModel& level) {
+  Workspace& w = *m_work;
+  w.walk = Workspace::Walk::Fresh;
+  w.states = 0;
+  w.pending = false;
+  if (!w.Load(level)) {
+    w.walk = Workspace::Walk::Unrepresentable;
     return;
   }
-  if (stateBudget < 1) return;
-  w.visited.Reset(w.words);
-  w.BuildKey();
-  w.visited.Insert(w.key.data());
+  w.states = 1;
+  if (w.filled == w.target) w.walk = Workspace::Walk::Won;
+}
 
-  w.frames.clear();
-  w.moves.clear();
-  w.frames.push_back(Frame{0, w.AddMoves(), 0, Pour{}});
+void Solver::Continue(std::int64_t stateBudget, SolveResult& result) {
+  result.moves.clear();
+  result.status = SolveStatus::Unknown;
+  // A slice may walk `stateBudget` states beyond those walked so far.
+  const Workspace& w = *m_work;
+  const std::int64_t limit = w.states + std::max<std::int64_t>(stateBudget, 0);
+  Walk(limit, result);
+}
+
+bool Solver::Walking() const {
+  const auto walk = m_work->walk;
+  return walk == Workspace::Walk::Fresh || walk == Workspace::Walk::Walking;
+}
+
+void Solver::Walk(std::int64_t stateLimit, SolveResult& result) {
+  Workspace& w = *m_work;
+  result.moves.clear();
+  result.status = SolveStatus::Unknown;
+  result.states = w.states;
+  switch (w.walk) {
+    case Workspace::Walk::Unrepresentable:
+    case Workspace::Walk::Ended:
+      w.walk = Workspace::Walk::Ended;
+      return;
+    case Workspace::Walk::Won:
+      w.walk = Workspace::Walk::Ended;
+      result.status = SolveStatus::Solved;
+      return;
+    case Workspace::Walk::Fresh:
+      if (stateLimit < 1) return;
+      w.visited.Reset(w.words);
+      w.BuildKey();
+      w.visited.Insert(w.key.data());
+      w.frames.clear();
+      w.moves.clear();
+      w.frames.push_back(Frame{0, w.AddMoves(), 0, Pour{}});
+      w.walk = Workspace::Walk::Walking;
+      break;
+    case Workspace::Walk::Walking:
+      break;
+  }
+
+  // A state reached when the last slice's budget ran out is entered now.
+  if (w.pending) {
+    if (w.states >= stateLimit) return;
+    w.pending = false;
+    ++w.states;
+    const auto begin = static_cast<std::uint32_t>(w.moves.size());
+    w.frames.push_back(Frame{begin, w.AddMoves(), begin, w.pendingPour});
+  }
   while (!w.frames.empty()) {
     Frame& frame = w.frames.back();
     if (frame.next == frame.end) {
@@ -414,6 +470,8 @@ void Solver::Solve(const LevelModel& level, std::int64_t stateBudget, SolveResul
         for (int k = 0; k < step.amount; ++k) result.moves.push_back(SolveMove{step.from, step.to});
       }
       result.status = SolveStatus::Solved;
+      result.states = w.states;
+      w.walk = Workspace::Walk::Ended;
       return;
     }
     w.BuildKey();
@@ -421,12 +479,20 @@ void Solver::Solve(const LevelModel& level, std::int64_t stateBudget, SolveResul
       w.Undo(pour);
       continue;
     }
-    if (result.states >= stateBudget) return;  // unknown: the budget is spent
-    ++result.states;
+    if (w.states >= stateLimit) {
+      // Entered by the next slice, if there is one: the state is applied and remembered.
+      w.pending = true;
+      w.pendingPour = pour;
+      result.states = w.states;
+      return;
+    }
+    ++w.states;
     const auto begin = static_cast<std::uint32_t>(w.moves.size());
     w.frames.push_back(Frame{begin, w.AddMoves(), begin, pour});
   }
+  result.states = w.states;
   result.status = SolveStatus::Unsolvable;
+  w.walk = Workspace::Walk::Ended;
 }
 
 }  // namespace vials

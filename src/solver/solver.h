@@ -62,7 +62,20 @@ class Solver {
   // The same, into `result`, whose move list keeps its capacity.
   void Solve(const LevelModel& level, std::int64_t stateBudget, SolveResult& result);
 
+  // The same walk in slices, for the frame loop: Begin takes the level (a copy of what it needs:
+  // the level may change afterwards), and each Continue walks at most `stateBudget` more states.
+  // Continue answers Unknown while the walk goes on, then Solved or Unsolvable once, with the
+  // states of every slice counted in `result`. Begin and Solve start a new walk; a level the
+  // search cannot represent is answered Unknown by the first Continue, which ends the walk.
+  void Begin(const LevelModel& level);
+  void Continue(std::int64_t stateBudget, SolveResult& result);
+  // Whether a walk begun is still going (Continue has more to do).
+  bool Walking() const;
+
  private:
+  // Walks until the states visited reach `stateLimit` or the walk ends.
+  void Walk(std::int64_t stateLimit, SolveResult& result);
+
   struct Workspace;
   std::unique_ptr<Workspace> m_work;
 };

@@ -58,6 +58,15 @@ class FlowGame {
     AudioDevice::Current().ResumeAll();
   }
 
+  // The game quits and starts again on the same store, as a relaunch would find it.
+  void Relaunch(BallsSceneOptions options = {}, GameVariant variant = GameVariant::Balls) {
+    frames.reset();
+    host.reset();
+    host = std::make_unique<GameScene>(variant, options);
+    input.Install(host->GetScene());
+    frames = std::make_unique<FrameRunner>(host->GetScene());
+  }
+
   UiController& Flow() { return host->Flow(); }
   PreferenceStore& Store() { return m_prefs.Store(); }
 

@@ -10,6 +10,7 @@
 #include "generation/model_controller.h"
 #include "platform/base/random.h"
 #include "platform/services/resources.h"
+#include "level_text.h"
 #include "replay.h"
 #include "solver/solver.h"
 
@@ -21,20 +22,7 @@ const std::map<char, Color> COLOURS = {
 
 // "AB|BA|": tubes split by '|', colours bottom first, every tube of capacity `capacity`.
 LevelModel Level(int capacity, int target, const std::string& tubes) {
-  LevelModel level;
-  level.SetTubeSegmentsCount(capacity);
-  level.SetTargetTubes(target);
-  TubeModel tube;
-  tube.SetSegmentTargetCount(capacity);
-  for (std::size_t i = 0; i <= tubes.size(); ++i) {
-    if (i == tubes.size() || tubes[i] == '|') {
-      level.Tubes().push_back(tube.Clone());
-      tube.Segments().clear();
-    } else {
-      tube.Segments().emplace_back(COLOURS.at(tubes[i]));
-    }
-  }
-  return level;
+  return test::LevelFromText(capacity, target, tubes, [](char letter) { return COLOURS.at(letter); });
 }
 
 struct HandMade {
@@ -96,6 +84,42 @@ TEST(Solver, ABudgetTooSmallAnswersUnknownAndTheSameSolverThenSolvesWithMore) {
   solver.Solve(level, Solver::DEFAULT_STATE_BUDGET, result);
   ASSERT_EQ(result.status, SolveStatus::Solved);
   EXPECT_EQ(testing::ReplayProblem(level, result.moves), "");
+}
+
+// A walk in slices is the one-shot walk cut into pieces: the same answer, the same states, and
+// the level may change in between without touching the walk.
+TEST(Solver, AWalkInSlicesAnswersAsOneWalk) {
+  Resources::SetRoot(VIALS_SOURCE_ASSETS);
+  ModelController controller;
+  controller.SetColors(LevelAssets::LoadPalette());
+  Random::Seed(11);
+  struct Case {
+    LevelModel level;
+    std::int64_t slice;
+  };
+  std::vector<Case> cases;
+  cases.push_back({Level(3, 3, "BCA|BCA|BCA|"), 1});  // unsolvable
+  cases.push_back({Level(2, 2, "AA|BB|"), 1});        // already won
+  cases.push_back({Level(4, 4, "ABCD|BCDA|CDAB|DABC|"), 2});
+  for (int n : {57, 110, 113}) cases.push_back({controller.GenerateModel(n), 37});
+  Solver sliced;
+  for (Case& c : cases) {
+    const SolveResult whole = Solver().Solve(c.level);
+    LevelModel level = testing::CopyLevel(c.level);
+    sliced.Begin(level);
+    level.Tubes().clear();  // the walk took what it needs
+    SolveResult result;
+    int slices = 0;
+    do {
+      ASSERT_LT(++slices, 1'000'000);
+      sliced.Continue(c.slice, result);
+      EXPECT_LE(result.states, 1 + slices * c.slice);
+    } while (result.status == SolveStatus::Unknown && sliced.Walking());
+    EXPECT_FALSE(sliced.Walking());
+    EXPECT_EQ(result.status, whole.status);
+    EXPECT_EQ(result.states, whole.states);
+    EXPECT_EQ(result.moves, whole.moves);
+  }
 }
 
 TEST(Solver, ColoursItCannotTellApartAnswerUnknown) {

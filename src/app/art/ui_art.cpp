@@ -111,6 +111,20 @@ void DrawMenuIcon(cairo_t* cr, double w, double h, const Color&) {
   });
 }
 
+// A filled arrow head at the end (x, y) of a stroke travelling along the unit vector (tx, ty),
+// in the current colour, its corners rounded by a thin stroke.
+void ArrowHead(cairo_t* c, double x, double y, double tx, double ty, double head, double stroke) {
+  const double nx = ty;  // across the direction of travel
+  const double ny = -tx;
+  cairo_move_to(c, x + nx * head - tx * head * 0.25, y + ny * head - ty * head * 0.25);
+  cairo_line_to(c, x + tx * head * 1.1, y + ty * head * 1.1);
+  cairo_line_to(c, x - nx * head - tx * head * 0.25, y - ny * head - ty * head * 0.25);
+  cairo_close_path(c);
+  cairo_set_line_width(c, stroke);
+  cairo_stroke_preserve(c);
+  cairo_fill(c);
+}
+
 void DrawReplayIcon(cairo_t* cr, double w, double h, const Color&) {
   Glyph(cr, w, h, [w, h](cairo_t* c, double u, const Color& color) {
     const double cx = w * 0.5;
@@ -127,18 +141,8 @@ void DrawReplayIcon(cairo_t* cr, double w, double h, const Color&) {
     cairo_stroke(c);
     const double ex = cx + r * std::cos(end);
     const double ey = cy + r * std::sin(end);
-    const double tx = -std::sin(end);  // direction of travel (clockwise on screen)
-    const double ty = std::cos(end);
-    const double nx = std::cos(end);
-    const double ny = std::sin(end);
-    const double head = u * 0.14;
-    cairo_move_to(c, ex + nx * head - tx * head * 0.25, ey + ny * head - ty * head * 0.25);
-    cairo_line_to(c, ex + tx * head * 1.1, ey + ty * head * 1.1);
-    cairo_line_to(c, ex - nx * head - tx * head * 0.25, ey - ny * head - ty * head * 0.25);
-    cairo_close_path(c);
-    cairo_set_line_width(c, t * 0.35);
-    cairo_stroke_preserve(c);
-    cairo_fill(c);
+    // direction of travel: clockwise on screen
+    ArrowHead(c, ex, ey, -std::sin(end), std::cos(end), u * 0.14, t * 0.35);
   });
 }
 
@@ -151,6 +155,92 @@ void DrawAddIcon(cairo_t* cr, double w, double h, const Color&) {
     SetColor(c, color);
     cairo_fill(c);
   });
+}
+
+void DrawUndoIcon(cairo_t* cr, double w, double h, const Color&) {
+  Glyph(cr, w, h, [w, h](cairo_t* c, double u, const Color& color) {
+    // A path that turns back on itself: along the bottom to the right, round and back along the
+    // top to an arrow head pointing left.
+    const double t = u * 0.11;
+    const double r = u * 0.17;
+    const double cx = w * 0.5 + u * 0.08;
+    const double cy = h * 0.5 + u * 0.02;
+    const double left = w * 0.5 - u * 0.12;
+    cairo_new_path(c);
+    cairo_move_to(c, w * 0.5 - u * 0.22, cy + r);
+    cairo_line_to(c, cx, cy + r);
+    cairo_arc_negative(c, cx, cy, r, PI * 0.5, -PI * 0.5);
+    cairo_line_to(c, left, cy - r);
+    cairo_set_line_width(c, t);
+    cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
+    SetColor(c, color);
+    cairo_stroke(c);
+    ArrowHead(c, left, cy - r, -1.0, 0.0, u * 0.15, t * 0.35);
+  });
+}
+
+void DrawHintIcon(cairo_t* cr, double w, double h, const Color&) {
+  Glyph(cr, w, h, [w, h](cairo_t* c, double u, const Color& color) {
+    // A light bulb: the glass, its neck, two threads of the base, and three short rays.
+    const double cx = w * 0.5;
+    const double cy = h * 0.44;
+    const double r = u * 0.2;
+    SetColor(c, color);
+    cairo_new_path(c);
+    cairo_arc(c, cx, cy, r, PI * 0.80, PI * 2.20);
+    cairo_line_to(c, cx + r * 0.5, cy + r * 1.25);
+    cairo_line_to(c, cx - r * 0.5, cy + r * 1.25);
+    cairo_close_path(c);
+    cairo_fill(c);
+    const double bw = r * 1.0;
+    const double bh = u * 0.055;
+    RoundedRect(c, cx - bw * 0.5, cy + r * 1.38, bw, bh, bh * 0.5);
+    RoundedRect(c, cx - bw * 0.4, cy + r * 1.38 + bh * 1.45, bw * 0.8, bh, bh * 0.5);
+    cairo_fill(c);
+    cairo_set_line_width(c, u * 0.055);
+    cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
+    for (double angle : {-PI * 0.5, -PI * 0.16, -PI * 0.84}) {
+      cairo_move_to(c, cx + std::cos(angle) * r * 1.35, cy + std::sin(angle) * r * 1.35);
+      cairo_line_to(c, cx + std::cos(angle) * r * 1.75, cy + std::sin(angle) * r * 1.75);
+    }
+    cairo_stroke(c);
+  });
+}
+
+// The hint's mark over a tube: a bold arrow pointing up, golden with a white rim and a soft dark
+// shadow, so it stands out on light and dark backgrounds alike (turned over for the target).
+void DrawHintArrow(cairo_t* cr, double w, double h, const Color&) {
+  auto path = [&] {
+    const double shaft = w * 0.34;
+    const double headTop = h * 0.10;
+    const double headBottom = h * 0.52;
+    cairo_new_path(cr);
+    cairo_move_to(cr, w * 0.5, headTop);
+    cairo_line_to(cr, w * 0.90, headBottom);
+    cairo_line_to(cr, w * 0.5 + shaft * 0.5, headBottom);
+    cairo_line_to(cr, w * 0.5 + shaft * 0.5, h * 0.88);
+    cairo_line_to(cr, w * 0.5 - shaft * 0.5, h * 0.88);
+    cairo_line_to(cr, w * 0.5 - shaft * 0.5, headBottom);
+    cairo_line_to(cr, w * 0.10, headBottom);
+    cairo_close_path(cr);
+  };
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  path();
+  SoftShadow(cr, w * 0.06, Color::Black(), 0.45);
+  cairo_new_path(cr);
+  path();
+  Pattern fill(cairo_pattern_create_linear(0, 0, 0, h));
+  AddStop(fill, 0.0, Hex(0xFFE27A));
+  AddStop(fill, 1.0, Hex(0xF29A1F));
+  cairo_set_source(cr, fill);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, w * 0.07);
+  SetColor(cr, Color::White());
+  cairo_stroke_preserve(cr);
+  cairo_set_line_width(cr, w * 0.02);
+  SetColor(cr, Hex(0x7A4A00), 0.9);
+  cairo_stroke(cr);
 }
 
 // The hand, as one outline around its parts: the index finger up, three curled fingers, the
@@ -336,6 +426,14 @@ void RegisterUiArt(SpriteLibrary& library) {
   library.Add(Sprite::Vector(ICON_MENU, 128, 128, DrawMenuIcon));
   library.Add(Sprite::Vector(ICON_REPLAY, 128, 128, DrawReplayIcon));
   library.Add(Sprite::Vector(ICON_ADD, 128, 128, DrawAddIcon));
+  library.Add(Sprite::Vector(ICON_UNDO, 128, 128, DrawUndoIcon));
+  library.Add(Sprite::Vector(ICON_HINT, 128, 128, DrawHintIcon));
+  library.Add(Sprite::Vector(HINT_ARROW, 120, 150, DrawHintArrow));
+  library.Add(Sprite::Vector(HINT_ARROW_DOWN, 120, 150, [](cairo_t* cr, double w, double h, const Color& tint) {
+    cairo_translate(cr, 0, h);
+    cairo_scale(cr, 1, -1);
+    DrawHintArrow(cr, w, h, tint);
+  }));
   library.Add(Sprite::Vector(HAND, 200, 270, DrawHand));
   library.Add(Sprite::Vector(HAND_MIRRORED, 200, 270, [](cairo_t* cr, double w, double h, const Color& tint) {
     cairo_translate(cr, w, 0);

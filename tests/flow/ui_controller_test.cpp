@@ -226,14 +226,14 @@ TEST(GameFlow, ALevelStartedDuringTheCongratulationsDelayCancelsThem) {
        },
        1},
       {"a level chosen on the bus",
-       [](FlowGame& game) {
+       [](FlowGame&) {
          SelectLevelEvent select(7);
          EventBus<SelectLevelEvent>::Raise(select);
        },
        7},
       // the congratulations already shown: their Next must not go on past the chosen level
       {"a level chosen over the congratulations",
-       [](FlowGame& game) {
+       [](FlowGame&) {
          SelectLevelEvent select(9);
          EventBus<SelectLevelEvent>::Raise(select);
        },

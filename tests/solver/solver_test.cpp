@@ -49,7 +49,9 @@ TEST_P(HandMadeLevels, AreDecidedAndEveryAnswerReplaysToAWin) {
     return;
   }
   EXPECT_EQ(testing::ReplayProblem(level, result.moves), "");
-  if (c.moves >= 0) EXPECT_EQ(static_cast<int>(result.moves.size()), c.moves);
+  if (c.moves >= 0) {
+    EXPECT_EQ(static_cast<int>(result.moves.size()), c.moves);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

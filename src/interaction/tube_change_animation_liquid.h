@@ -34,7 +34,8 @@ namespace vials {
 // per-frame updates.
 class TubeLineFixeStart : public Component {
  public:
-  const Ref<Node>& Start() const { return m_start; }
+  // Read as StartNode: Start is the lifecycle hook every component has.
+  const Ref<Node>& StartNode() const { return m_start; }
   void SetStart(Ref<Node> start) { m_start = std::move(start); }
   const Vector3& Offset() const { return m_offset; }
   void SetOffset(const Vector3& offset) { m_offset = offset; }

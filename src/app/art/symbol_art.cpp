@@ -4,7 +4,6 @@
 // differ in outline, not only in size or rotation, so a tilting glass never turns one into another.
 
 #include <cmath>
-#include <functional>
 
 #include "app/art/art.h"
 #include "app/art/art_paint.h"
@@ -80,7 +79,7 @@ void CrescentPath(cairo_t* cr) {
 
 void DiscPath(cairo_t* cr) {
   cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 0.62, 0, 2 * PI);
+  cairo_arc(cr, 0, 0, 0.8, 0, 2 * PI);
 }
 
 void PlusPath(cairo_t* cr) {

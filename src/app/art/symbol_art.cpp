@@ -1,7 +1,7 @@
 // The colour symbols: nine simple shapes, one for each palette colour, drawn white (the
-// renderer tints them darker over pale colours) with a dark outline and a soft dark halo, so
-// each reads on any colour and in any theme down to a ball a dozen pixels wide. The shapes
-// differ in outline, not only in size or rotation, so a tilting glass never turns one into another.
+// renderer tints them dark over pale colours) with a dark outline and a soft dark halo, so each
+// reads on any colour and in any theme, down to the small tubes of a full board. Bold, filled
+// outlines with few details: the size shrinks, the shape stays.
 
 #include <cmath>
 
@@ -15,10 +15,13 @@ namespace {
 // A shape's path in a square of side 2 centred on the origin (y down).
 using ShapePath = void (*)(cairo_t* cr);
 
-void Polygon(cairo_t* cr, int corners, double radius, double turn) {
-  for (int i = 0; i < corners; ++i) {
-    const double a = turn + 2 * PI * i / corners;
-    const double x = radius * std::sin(a), y = -radius * std::cos(a);
+// A closed path through `vertices` points round the origin, the first straight up, at radii
+// that alternate between `even` and `odd`, lowered by `drop`.
+void Radial(cairo_t* cr, int vertices, double even, double odd, double drop) {
+  for (int i = 0; i < vertices; ++i) {
+    const double r = i % 2 == 0 ? even : odd;
+    const double a = 2 * PI * i / vertices;
+    const double x = r * std::sin(a), y = -r * std::cos(a) + drop;
     if (i == 0) {
       cairo_move_to(cr, x, y);
     } else {
@@ -37,19 +40,7 @@ void HeartPath(cairo_t* cr) {
   cairo_close_path(cr);
 }
 
-void StarPath(cairo_t* cr) {
-  for (int i = 0; i < 10; ++i) {
-    const double r = i % 2 == 0 ? 1.05 : 0.45;
-    const double a = PI * i / 5;
-    const double x = r * std::sin(a), y = -r * std::cos(a) + 0.08;
-    if (i == 0) {
-      cairo_move_to(cr, x, y);
-    } else {
-      cairo_line_to(cr, x, y);
-    }
-  }
-  cairo_close_path(cr);
-}
+void StarPath(cairo_t* cr) { Radial(cr, 10, 1.05, 0.45, 0.08); }
 
 void TrianglePath(cairo_t* cr) {
   cairo_move_to(cr, 0, -0.92);
@@ -67,7 +58,7 @@ void RingPath(cairo_t* cr) {
   cairo_arc_negative(cr, 0, 0, 0.45, 2 * PI, 0);
 }
 
-void DiamondPath(cairo_t* cr) { Polygon(cr, 4, 1.05, 0); }
+void DiamondPath(cairo_t* cr) { Radial(cr, 4, 1.05, 1.05, 0); }
 
 void CrescentPath(cairo_t* cr) {
   // The lit part of a disc with a second disc taken out of it, horns to the right.

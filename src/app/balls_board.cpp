@@ -18,10 +18,10 @@ namespace {
 
 using T = BallsTuning;
 
-Template<TubeSegmentViewBase> BallTemplate(const SpriteLibrary& sprites) {
+Template<TubeSegmentViewBase> BallTemplate(const SpriteLibrary& sprites, Ref<SegmentSymbols> symbols) {
   SpriteRef ball = sprites.Get(art::BALL);
   auto material = std::make_shared<Material>();
-  return [ball, material](Scene& scene) -> TubeSegmentViewBase* {
+  return [ball, material, symbols](Scene& scene) -> TubeSegmentViewBase* {
     SceneObject& object = scene.CreateObject("Ball");
     auto* view = object.AddComponent<TubeSegmentViewBall>();
     auto* mesh = object.AddComponent<MeshRenderer>();
@@ -31,6 +31,7 @@ Template<TubeSegmentViewBase> BallTemplate(const SpriteLibrary& sprites) {
     mesh->SetSortingOrder(1);  // behind the glass's front
     view->SetRoot(&object);
     view->SetRenderer(mesh);
+    view->SetSymbol(AddSegmentSymbol(scene, object.GetNode(), symbols, T::SYMBOL_SIZE, 1));
     return view;
   };
 }
@@ -40,9 +41,9 @@ Template<TubeSegmentViewBase> BallTemplate(const SpriteLibrary& sprites) {
 //     GlassBase (y: below the first ball) > Glass (sprite, collider, button; fitted by the height view)
 //     Top (the lift point; in the segments' frame, so lift heights compare with slot heights)
 //     Segments
-Template<TubeViewBase> TubeTemplate(const SpriteLibrary& sprites) {
+Template<TubeViewBase> TubeTemplate(const SpriteLibrary& sprites, Ref<SegmentSymbols> symbols) {
   SpriteRef glassSprite = sprites.Get(art::GLASS);
-  Template<TubeSegmentViewBase> ball = BallTemplate(sprites);
+  Template<TubeSegmentViewBase> ball = BallTemplate(sprites, std::move(symbols));
   return [glassSprite, ball](Scene& scene) -> TubeViewBase* {
     SceneObject& root = scene.CreateObject("Tube");
     auto* view = root.AddComponent<TubeViewBalls>();
@@ -89,13 +90,13 @@ BoardVariant BuildBallsBoard(const BoardContext& context) {
   selectAnimation->SetModelController(context.modelController);
   selectAnimation->SetAudioEffectsController(context.effects);
   changeAnimation->SetSelectAnimation(selectAnimation);
-  changeAnimation->SetSegmentTemplate(BallTemplate(context.sprites));
+  changeAnimation->SetSegmentTemplate(BallTemplate(context.sprites, context.symbols));
   changeAnimation->SetAudioEffectsController(context.effects);
   selectAnimation->SetVerticalSpeed(T::LIFT_SPEED);
   changeAnimation->SetHorizontalSpeed(T::FLIGHT_SPEED);
   changeAnimation->SetVerticalSpeed(T::FLIGHT_SPEED);
   changeAnimation->SetDropEasing(MoveEasing::EaseIn);
-  return MakeBoardVariant<T>(TubeTemplate(context.sprites), selectAnimation, changeAnimation);
+  return MakeBoardVariant<T>(TubeTemplate(context.sprites, context.symbols), selectAnimation, changeAnimation);
 }
 
 }  // namespace vials

@@ -13,7 +13,9 @@
 #include "interaction/tube_select_animations.h"
 #include "platform/render/sprite_library.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
 #include "presentation/layout_view.h"
+#include "presentation/segment_symbols.h"
 #include "presentation/tube_views.h"
 
 namespace vials {
@@ -26,7 +28,20 @@ struct BoardContext {
   ModelController* modelController = nullptr;
   LayoutView* layout = nullptr;
   AudioEffectsController* effects = nullptr;
+  SegmentSymbols* symbols = nullptr;  // the colour symbols every segment carries; none: no symbols
 };
+
+// The colour symbol over a segment: a child of the segment's picture `parent`, `size` world
+// units across, drawn just after the picture in its sorting order. With no symbols it never draws.
+inline SegmentSymbolRenderer* AddSegmentSymbol(Scene& scene, Node& parent, Ref<SegmentSymbols> symbols, float size,
+                                               int sortingOrder) {
+  SceneObject& object = scene.CreateObject("Symbol", &parent);
+  auto* symbol = object.AddComponent<SegmentSymbolRenderer>();
+  symbol->SetSymbols(std::move(symbols));
+  symbol->SetSize({size, size});
+  symbol->SetSortingOrder(sortingOrder);
+  return symbol;
+}
 
 struct BoardVariant {
   Template<TubeViewBase> tubeTemplate;
@@ -73,6 +88,7 @@ struct BallsTuning {
   static constexpr float CAMERA_SIZE = 10.0F;        // half the visible world height
   static constexpr float SEGMENT_HEIGHT = 1.0F;      // one ball slot
   static constexpr float BALL_DIAMETER = 0.9F;
+  static constexpr float SYMBOL_SIZE = 0.56F;        // a colour symbol over a ball
   // the hint's arrows: the pivot is the lifted ball's place, well above the mouth
   static constexpr float HINT_MARK_OFFSET = -0.8F;
   static constexpr float HINT_MARK_WIDTH = 0.9F;
@@ -110,6 +126,7 @@ struct BallsTuning {
 struct LiquidTuning {
   static constexpr float SEGMENT_HEIGHT = 0.62F;
   static constexpr float GLASS_WIDTH = 1.0F;
+  static constexpr float SYMBOL_SIZE = 0.46F;        // a colour symbol on a layer
   static constexpr float ADDITIONAL_HEIGHT = 0.72F;  // empty glass above a full tube's liquid
   // the hint's arrows: the pivot stands just above the mouth
   static constexpr float HINT_MARK_OFFSET = 0.1F;

@@ -229,7 +229,7 @@ Template<MenuController> MenuTemplate(const DialogArt& art, const InterfaceOptio
   const std::string version = options.applicationVersion;
   const BuildManifestResource manifest = options.buildManifest;
   return [art, version, manifest](Scene& scene) -> MenuController* {
-    const Vector2 size{860, 1100};
+    const Vector2 size{860, 1250};
     DialogFrame frame = MakeDialogFrame(scene, "Menu", art, size);
     auto* menu = frame.root->AddComponent<MenuController>();
     menu->SetBackground(frame.panel);
@@ -242,25 +242,28 @@ Template<MenuController> MenuTemplate(const DialogArt& art, const InterfaceOptio
     ui::AddIcon(scene, &close.button->GetNode(), art.close, {70, 70});
     menu->SetCloseButton(close.button);
 
-    SwitchRow sound = MakeSwitchRow(scene, frame, "SoundToggle", "menu.sound.on", "menu.sound.off", 260, art);
+    SwitchRow sound = MakeSwitchRow(scene, frame, "SoundToggle", "menu.sound.on", "menu.sound.off", 335, art);
     menu->SetSoundToggle(sound.toggle);
     menu->SetSoundToggleView(sound.title);
     SwitchRow vibration =
-        MakeSwitchRow(scene, frame, "VibrationToggle", "menu.vibration.on", "menu.vibration.off", 110, art);
+        MakeSwitchRow(scene, frame, "VibrationToggle", "menu.vibration.on", "menu.vibration.off", 185, art);
     menu->SetVibrationToggle(vibration.toggle);
     menu->SetVibrationToggleView(vibration.title);
     // On: the liquid game; off: the balls game. The flow shows the game being played.
-    SwitchRow variant = MakeSwitchRow(scene, frame, "VariantToggle", "menu.variant.liquid", "menu.variant.balls", -40, art);
+    SwitchRow variant = MakeSwitchRow(scene, frame, "VariantToggle", "menu.variant.liquid", "menu.variant.balls", 35, art);
     menu->SetVariantToggle(variant.toggle);
     menu->SetVariantToggleView(variant.title);
+    SwitchRow symbols = MakeSwitchRow(scene, frame, "SymbolsToggle", "menu.symbols.on", "menu.symbols.off", -115, art);
+    menu->SetSymbolsToggle(symbols.toggle);
+    menu->SetSymbolsToggleView(symbols.title);
 
     menu->SetBackgroundButton(
-        WideButton(scene, frame, "BackgroundButton", "menu.backgrounds", {0, -195}, {660, 130}, THEME_TINT, art));
+        WideButton(scene, frame, "BackgroundButton", "menu.backgrounds", {0, -270}, {660, 130}, THEME_TINT, art));
     // As wide as the switch rows: "Réinitialiser la progression" is the longest label.
-    menu->SetResetButton(WideButton(scene, frame, "ResetButton", "menu.reset", {0, -335}, {660, 130}, DANGER_TINT, art));
+    menu->SetResetButton(WideButton(scene, frame, "ResetButton", "menu.reset", {0, -410}, {660, 130}, DANGER_TINT, art));
 
     // The hidden containers: a level number entry and the language list, over the buttons.
-    SceneObject& level = ui::Box(scene, "LevelContainer", &frame.panel->GetNode(), ui::CENTRE, {0, -195}, {660, 140});
+    SceneObject& level = ui::Box(scene, "LevelContainer", &frame.panel->GetNode(), ui::CENTRE, {0, -270}, {660, 140});
     Body(scene, frame, "menu.level", {-170, 0}, {300, 120}, 44, art)->GetNode().SetParent(&level.GetNode(), false);
     SceneObject& fieldObject = ui::Box(scene, "InputField", &level.GetNode(), ui::CENTRE, {160, 0}, {300, 110});
     ui::AddImage(fieldObject, art.wide, Color::White(), true);
@@ -272,7 +275,7 @@ Template<MenuController> MenuTemplate(const DialogArt& art, const InterfaceOptio
     menu->SetLevelContainer(&level);
     menu->SetInputField(field);
 
-    SceneObject& locale = ui::Box(scene, "LocaleContainer", &frame.panel->GetNode(), ui::CENTRE, {0, -335}, {660, 140});
+    SceneObject& locale = ui::Box(scene, "LocaleContainer", &frame.panel->GetNode(), ui::CENTRE, {0, -410}, {660, 140});
     Body(scene, frame, "menu.language", {-170, 0}, {300, 120}, 44, art)->GetNode().SetParent(&locale.GetNode(), false);
     SceneObject& dropdownObject = ui::Box(scene, "Dropdown", &locale.GetNode(), ui::CENTRE, {160, 0}, {300, 110});
     ui::AddImage(dropdownObject, art.wide, Color::White(), true);

@@ -236,6 +236,12 @@ void GameScene::Build(GameVariant variant) {
   m_levelView->ItemRowCounts() = ITEM_ROW_COUNTS;
   m_levelController->SetModelController(m_modelController);
   m_levelController->SetLevelView(m_levelView);
+  m_symbols = level.AddComponent<SegmentSymbols>();
+  {
+    std::vector<SpriteRef> shapes;
+    for (const std::string& name : art::SymbolNames()) shapes.push_back(m_sprites.Get(name));
+    m_symbols->Setup(m_modelController->Colors(), std::move(shapes));
+  }
 
   SceneObject& selectionObject = m_scene.CreateObject("Selection");
   m_selection = selectionObject.AddComponent<TubeSelectionView>();
@@ -273,7 +279,7 @@ void GameScene::BuildVariant(GameVariant variant) {
   SceneObject& object = m_scene.CreateObject(variant == GameVariant::Liquid ? "Liquid" : "Balls",
                                              &m_selection->Object().GetNode());
   m_variantObject = &object;
-  const BoardContext context{m_scene, m_sprites, object, m_modelController, m_layout, m_effects};
+  const BoardContext context{m_scene, m_sprites, object, m_modelController, m_layout, m_effects, m_symbols};
   const BoardVariant parts = variant == GameVariant::Liquid ? BuildLiquidBoard(context) : BuildBallsBoard(context);
   m_variant = variant;
   m_levelView->SetTubeTemplate(parts.tubeTemplate);
@@ -333,6 +339,7 @@ void GameScene::BuildInterfaceAndFlow(AudioEffectsController* effects, Backgroun
   m_flow->SetLevelView(m_levelView);
   m_flow->SetTubeSelectionView(m_selection);
   m_flow->SetVariantHost(flowObject.AddComponent<VariantSwitch>(*this));
+  m_flow->SetSegmentSymbols(m_symbols);
   m_flow->SetStuckTemplate(m_interface.stuckTemplate);
   BuildPlayerAids(flowObject);
   m_flow->SetPlayerAids(m_aids);
@@ -462,6 +469,7 @@ SceneObject* GameScene::ResolveAlias(const std::string& target) const {
     if (target == "menu.sound") return objectOf(menu->SoundToggle());
     if (target == "menu.vibration") return objectOf(menu->VibrationToggle());
     if (target == "menu.variant") return objectOf(menu->VariantToggle());
+    if (target == "menu.symbols") return objectOf(menu->SymbolsToggle());
     if (target == "menu.reset") return objectOf(menu->ResetButton());
     if (target == "menu.background") return objectOf(menu->BackgroundButton());
     return nullptr;

@@ -78,6 +78,7 @@ class GameScene : public GameHost {
   BackgroundsCollectionController& Backgrounds() { return *m_backgrounds; }
   TubeSelectionView& Selection() { return *m_selection; }
   PlayerAidsController& Aids() { return *m_aids; }
+  SegmentSymbols& Symbols() { return *m_symbols; }
   const GameInterface& Interface() const { return m_interface; }
 
   GameVariant Variant() const { return m_variant; }
@@ -110,6 +111,7 @@ class GameScene : public GameHost {
   LayoutView* m_layout = nullptr;
   TubeSelectionView* m_selection = nullptr;
   AudioEffectsController* m_effects = nullptr;
+  SegmentSymbols* m_symbols = nullptr;  // the colour symbols of both games' segments
   Ref<SceneObject> m_variantObject;  // the variant's components
   Ref<TubeChangeAnimation> m_changeAnimation;
   Ref<TubeSelectAnimation> m_selectAnimation;

@@ -84,14 +84,18 @@ struct LiquidTubeOptions {
   float depth = 0.0F;          // local z of the tube's drawing
   bool wideLayers = false;     // layers that still fill the glass when the liquid is levelled
   bool tappable = true;        // a proxy takes no taps
+  Ref<SegmentSymbols> symbols;  // the colour symbols on the layers
 };
 
 // One liquid layer, clipped by its tube's mask. One unit of pivot travel moves it by a whole
 // slot: the scale node below the root is one slot tall.
-Template<TubeSegmentViewBase> LayerTemplate(const SpriteLibrary& sprites, Ref<SpriteMask> mask, bool wide) {
+// The layer's symbol rides on its pivot, in the middle of the glass, so it sinks and rises with
+// the liquid and the mask clips it with the layer.
+Template<TubeSegmentViewBase> LayerTemplate(const SpriteLibrary& sprites, Ref<SpriteMask> mask, bool wide,
+                                            Ref<SegmentSymbols> symbols) {
   SpriteRef sprite = sprites.Get(wide ? art::LIQUID_WIDE : art::LIQUID);
   const float width = INNER_WIDTH * (wide ? static_cast<float>(art::LIQUID_WIDE_FACTOR) : 1.0F);
-  return [sprite, mask, width](Scene& scene) -> TubeSegmentViewBase* {
+  return [sprite, mask, width, symbols](Scene& scene) -> TubeSegmentViewBase* {
     SceneObject& root = scene.CreateObject("Layer");
     auto* view = root.AddComponent<TubeSegmentViewLiquid>();
     SceneObject& scale = scene.CreateObject("Slot", &root.GetNode());
@@ -107,6 +111,13 @@ Template<TubeSegmentViewBase> LayerTemplate(const SpriteLibrary& sprites, Ref<Sp
     view->SetRoot(&root);
     view->SetRenderer(renderer);
     view->SetPivot(&pivot.GetNode());
+    SceneObject& middle = scene.CreateObject("Middle", &pivot.GetNode());
+    // Half a slot up, and square again under the slot's scale.
+    middle.GetNode().SetLocalPosition({0.0F, 0.5F, 0.0F});
+    middle.GetNode().SetLocalScale({1.0F, 1.0F / T::SEGMENT_HEIGHT, 1.0F});
+    SegmentSymbolRenderer* symbol = AddSegmentSymbol(scene, middle.GetNode(), symbols, T::SYMBOL_SIZE, 1);
+    symbol->SetMask(mask);
+    view->SetSymbol(symbol);
     return view;
   };
 }
@@ -185,7 +196,7 @@ Template<TubeViewBase> LiquidTubeTemplate(const SpriteLibrary& sprites, LiquidTu
     view->SetButton(button);
     view->SetHeightView(height);
     view->SetSegmentsRoot(&segments.GetNode());
-    view->SetSegmentTemplate(LayerTemplate(*library, mask, options.wideLayers));
+    view->SetSegmentTemplate(LayerTemplate(*library, mask, options.wideLayers, options.symbols));
     view->SetTop(&top.GetNode());
     return view;
   };
@@ -193,10 +204,11 @@ Template<TubeViewBase> LiquidTubeTemplate(const SpriteLibrary& sprites, LiquidTu
 
 // A pair of proxies and its stream, all hidden until a pour takes them. The source proxy's
 // liquid keeps near level while it tilts (Tube), and the stream's upper end stays at its lip.
-Template<PourProxies> ProxiesTemplate(const SpriteLibrary& sprites) {
-  Template<TubeViewBase> source =
-      LiquidTubeTemplate(sprites, {.depth = SOURCE_PROXY_DEPTH, .wideLayers = true, .tappable = false});
-  Template<TubeViewBase> target = LiquidTubeTemplate(sprites, {.depth = TARGET_PROXY_DEPTH, .tappable = false});
+Template<PourProxies> ProxiesTemplate(const SpriteLibrary& sprites, const Ref<SegmentSymbols>& symbols) {
+  Template<TubeViewBase> source = LiquidTubeTemplate(
+      sprites, {.depth = SOURCE_PROXY_DEPTH, .wideLayers = true, .tappable = false, .symbols = symbols});
+  Template<TubeViewBase> target =
+      LiquidTubeTemplate(sprites, {.depth = TARGET_PROXY_DEPTH, .tappable = false, .symbols = symbols});
   return [source, target](Scene& scene) -> PourProxies* {
     SceneObject& root = scene.CreateObject("PourProxies");
     auto* pair = root.AddComponent<PourProxies>();
@@ -250,7 +262,7 @@ BoardVariant BuildLiquidBoard(const BoardContext& context) {
   pour->SetSpeed(T::POUR_SPEED);
   pour->SetStreamSpeed(T::STREAM_SPEED);
   pour->SetSpeedRotation(T::POUR_ROTATION_SPEED);
-  const Template<PourProxies> proxies = ProxiesTemplate(context.sprites);
+  const Template<PourProxies> proxies = ProxiesTemplate(context.sprites, context.symbols);
   // The editor's pair; the pool clones more when pours overlap.
   PourProxies* first = context.scene.Instantiate(proxies, &object.GetNode());
   pour->SetFrom(first->from);
@@ -259,7 +271,7 @@ BoardVariant BuildLiquidBoard(const BoardContext& context) {
   pour->SetLineRenderer(first->lineRenderer);
   pour->SetProxiesTemplate(proxies);
 
-  return MakeBoardVariant<T>(LiquidTubeTemplate(context.sprites, {}), selectAnimation, pour);
+  return MakeBoardVariant<T>(LiquidTubeTemplate(context.sprites, {.symbols = context.symbols}), selectAnimation, pour);
 }
 
 }  // namespace vials

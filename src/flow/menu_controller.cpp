@@ -53,6 +53,11 @@ void MenuController::OnEnable() {
     vibration->ValueChanged.Subscribe<&MenuController::OnVibrationExecute>(this);
     UpdateVibrationTitle(vibration->IsOn());
   }
+  if (Toggle* symbols = m_symbolsToggle.Get()) {
+    symbols->SetIsOn(AppSettings::SymbolsEnabled());
+    symbols->ValueChanged.Subscribe<&MenuController::OnSymbolsExecute>(this);
+    if (LocalizeToggleView* title = m_symbolsToggleView.Get()) title->SetIsOn(symbols->IsOn());
+  }
 
   if (Toggle* variant = m_variantToggle.Get()) {
     variant->ValueChanged.Subscribe<&MenuController::OnVariantExecute>(this);
@@ -78,6 +83,7 @@ void MenuController::OnDisable() {
     vibration->ValueChanged.Unsubscribe<&MenuController::OnVibrationExecute>(this);
   }
   if (Toggle* variant = m_variantToggle.Get()) variant->ValueChanged.Unsubscribe<&MenuController::OnVariantExecute>(this);
+  if (Toggle* symbols = m_symbolsToggle.Get()) symbols->ValueChanged.Unsubscribe<&MenuController::OnSymbolsExecute>(this);
   if (Button* reset = _resetButton.Get()) reset->Clicked.Unsubscribe<&MenuController::OnResetExecute>(this);
   if (Button* background = m_backgroundButton.Get()) {
     background->Clicked.Unsubscribe<&MenuController::OnBackgroundExecute>(this);
@@ -115,6 +121,11 @@ void MenuController::ShowVariant(bool liquid) {
 void MenuController::OnVariantExecute(bool isOn) {
   if (LocalizeToggleView* title = m_variantToggleView.Get()) title->SetIsOn(isOn);
   if (OnVariant) OnVariant(isOn);
+}
+
+void MenuController::OnSymbolsExecute(bool isOn) {
+  if (LocalizeToggleView* title = m_symbolsToggleView.Get()) title->SetIsOn(isOn);
+  if (OnSymbols) OnSymbols(isOn);
 }
 
 void MenuController::OnSoundExecute(bool isOn) {

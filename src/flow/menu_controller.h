@@ -1,6 +1,6 @@
 #pragma once
 // MenuController: the settings menu dialog. It decides nothing: every control is forwarded to a
-// callback that the game flow sets. On activation it reads the sound and vibration switches
+// callback that the game flow sets. On activation it reads the sound, vibration and symbols switches
 // from the settings store (before listening to them, so that calls no handler), hides the level
 // and language containers, writes the version line from the build manifest, and closes itself
 // when the cheat panel opens.
@@ -38,6 +38,9 @@ class MenuController : public Component {
   // the game switch: on for the liquid game, off for the balls game
   void SetVariantToggle(Ref<Toggle> toggle) { m_variantToggle = std::move(toggle); }
   void SetVariantToggleView(Ref<LocalizeToggleView> view) { m_variantToggleView = std::move(view); }
+  // the colour symbols on the segments
+  void SetSymbolsToggle(Ref<Toggle> toggle) { m_symbolsToggle = std::move(toggle); }
+  void SetSymbolsToggleView(Ref<LocalizeToggleView> view) { m_symbolsToggleView = std::move(view); }
   void SetResetButton(Ref<Button> button) { _resetButton = std::move(button); }
   void SetBackgroundButton(Ref<Button> button) { m_backgroundButton = std::move(button); }
   void SetLevelContainer(Ref<SceneObject> container) { m_levelContainer = std::move(container); }
@@ -56,6 +59,8 @@ class MenuController : public Component {
   LocalizeToggleView* VibrationToggleView() const { return m_vibrationToggleView.Get(); }
   Toggle* VariantToggle() const { return m_variantToggle.Get(); }
   LocalizeToggleView* VariantToggleView() const { return m_variantToggleView.Get(); }
+  Toggle* SymbolsToggle() const { return m_symbolsToggle.Get(); }
+  LocalizeToggleView* SymbolsToggleView() const { return m_symbolsToggleView.Get(); }
   Button* ResetButton() const { return _resetButton.Get(); }
   Button* BackgroundButton() const { return m_backgroundButton.Get(); }
   SceneObject* LevelContainer() const { return m_levelContainer.Get(); }
@@ -79,6 +84,7 @@ class MenuController : public Component {
   std::function<void()> OnLevelChanged;
   // the game switch changed: true for the liquid game
   std::function<void(bool)> OnVariant;
+  std::function<void(bool)> OnSymbols;
 
   // The theme's dialog font and dialog background.
   void Setup(const ThemeObject& current);
@@ -104,6 +110,7 @@ class MenuController : public Component {
   void OnSoundExecute(bool isOn);
   void OnVibrationExecute(bool isOn);
   void OnVariantExecute(bool isOn);
+  void OnSymbolsExecute(bool isOn);
   void OnResetExecute();
   void OnBackgroundExecute();
   void OnActivateRequest(ActivateCheatPanelEvent& request);
@@ -117,6 +124,8 @@ class MenuController : public Component {
   Ref<LocalizeToggleView> m_vibrationToggleView;
   Ref<Toggle> m_variantToggle;
   Ref<LocalizeToggleView> m_variantToggleView;
+  Ref<Toggle> m_symbolsToggle;
+  Ref<LocalizeToggleView> m_symbolsToggleView;
   Ref<Button> _resetButton;
   Ref<Button> m_backgroundButton;
   Ref<SceneObject> m_levelContainer;

@@ -112,6 +112,7 @@ void UiController::SetupFromSettings() {
     AudioDevice::Current().PauseAll();
   }
   Haptics::SetActive(AppSettings::VibrationEnabled());
+  if (SegmentSymbols* symbols = m_symbols.Get()) symbols->SetShown(AppSettings::SymbolsEnabled());
 }
 
 void UiController::UpdateControlPosition(SceneObject* control, bool shouldShiftHorizontal) {
@@ -299,6 +300,7 @@ void UiController::ShowMenu() {
   menu->OnClosed = [this] { OnMenuClosePressed(); };
   menu->OnSound = [this](bool isOn) { OnMenuSoundChanged(isOn); };
   menu->OnVibration = [this](bool isOn) { OnMenuVibrationChanged(isOn); };
+  menu->OnSymbols = [this](bool isOn) { OnMenuSymbolsChanged(isOn); };
   menu->OnReset = [this] { OnMenuResetPressed(); };
   menu->OnBackground = [this] { OnMenuBackgroundPressed(); };
   menu->OnLevelChanged = [this] { OnMenuLevelChanged(); };
@@ -346,6 +348,13 @@ void UiController::OnMenuVibrationChanged(bool isOn) {
   OnTriggerButtonChanged();
   Haptics::SetActive(isOn);
   AppSettings::SetVibrationEnabled(isOn);
+}
+
+// The menu stays open: the board behind its shade shows the change at once.
+void UiController::OnMenuSymbolsChanged(bool isOn) {
+  OnTriggerButtonChanged();
+  if (SegmentSymbols* symbols = m_symbols.Get()) symbols->SetShown(isOn);
+  AppSettings::SetSymbolsEnabled(isOn);
 }
 
 void UiController::OnMenuResetPressed() {

@@ -47,6 +47,7 @@
 #include "platform/ui/toggle.h"
 #include "presentation/level_controller.h"
 #include "presentation/level_view.h"
+#include "presentation/segment_symbols.h"
 #include "themes/backgrounds_collection.h"
 #include "themes/theme_controller.h"
 
@@ -99,6 +100,8 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
   void SetStuckTemplate(Template<StuckController> t) { m_stuckTemplate = std::move(t); }
   // the settings menu's game switch; none: the menu shows no switch's effect
   void SetVariantHost(Ref<GameVariantHost> host) { m_variantHost = std::move(host); }
+  // the board's colour symbols, which the menu's symbols switch shows; none: the switch only stores
+  void SetSegmentSymbols(Ref<SegmentSymbols> symbols) { m_symbols = std::move(symbols); }
   // tuning
   float DialogsBackgroundAlpha() const { return _dialogsBackgroundAlpha; }
   void SetDialogsBackgroundAlpha(float alpha) { _dialogsBackgroundAlpha = alpha; }
@@ -190,6 +193,7 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
   void OnMenuBackgroundPressed();
   void OnMenuLevelChanged();
   void OnMenuVariantChanged(bool liquid);
+  void OnMenuSymbolsChanged(bool isOn);
   void OnConfirmationClosePressed();
   void OnConfirmationDonePressed();
   void CloseConfirmation(bool hideShadow);
@@ -257,6 +261,7 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
   Ref<vials::LevelView> m_levelView;
   Ref<vials::TubeSelectionView> m_tubeSelectionView;
   Ref<GameVariantHost> m_variantHost;
+  Ref<SegmentSymbols> m_symbols;
   Ref<PlayerAidsController> m_aids;
   Template<StuckController> m_stuckTemplate;
 

@@ -26,6 +26,10 @@ bool AppSettings::VibrationEnabled() { return Store().GetInt(VIBRATION_ENABLED_K
 
 void AppSettings::SetVibrationEnabled(bool enabled) { Store().SetInt(VIBRATION_ENABLED_KEY, enabled ? 1 : 0); }
 
+bool AppSettings::SymbolsEnabled() { return Store().GetInt(SYMBOLS_ENABLED_KEY, 0) == 1; }
+
+void AppSettings::SetSymbolsEnabled(bool enabled) { Store().SetInt(SYMBOLS_ENABLED_KEY, enabled ? 1 : 0); }
+
 LevelModel AppSettings::CurrentLevel() {
   const std::string text = Store().GetString(CURRENT_LEVEL_KEY);
   if (text.empty()) throw LevelJsonError("no level has been saved");

@@ -28,6 +28,7 @@ class AppSettings {
   static constexpr const char* CURRENT_LEVEL_KEY = "CurrentLevel";
   static constexpr const char* VARIANT_KEY = "Variant";
   static constexpr const char* CURRENT_MOVES_KEY = "CurrentMoves";
+  static constexpr const char* SYMBOLS_ENABLED_KEY = "SymbolsEnabled";
 
   // The level the player is on, from 1. A stored number below 1 (only another program can
   // write one) reads as 1.
@@ -39,6 +40,10 @@ class AppSettings {
   static void SetSoundEnabled(bool enabled);
   static bool VibrationEnabled();
   static void SetVibrationEnabled(bool enabled);
+  // The colour symbols on the segments: true exactly when the stored integer is 1; missing
+  // reads as off.
+  static bool SymbolsEnabled();
+  static void SetSymbolsEnabled(bool enabled);
 
   // The starting layout of the current generated level, as level JSON. The read throws
   // LevelJsonError when nothing was saved or the text is not a level.

@@ -9,11 +9,16 @@ void TubeSegmentViewBase::Setup(const TubeSegmentModel* model) {
   SetColor(model->Color());
 }
 
-void TubeSegmentViewLiquid::SetColor(const Color& color) {
+void TubeSegmentViewBase::SetColor(const Color& color) {
+  ApplyColor(color);
+  if (SegmentSymbolRenderer* symbol = m_symbol.Get()) symbol->ShowColor(color);
+}
+
+void TubeSegmentViewLiquid::ApplyColor(const Color& color) {
   if (SpriteRenderer* renderer = m_renderer.Get()) renderer->SetColor(color);
 }
 
-void TubeSegmentViewBall::SetColor(const Color& color) {
+void TubeSegmentViewBall::ApplyColor(const Color& color) {
   if (MeshRenderer* renderer = m_renderer.Get()) renderer->GetMaterial().color = color;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Segment views: one slot of a tube view, shown in the colour of the segment it holds. The
 // liquid variant is a layer sprite drawn from a pivot that the pour moves; the balls variant is
-// a ball mesh with a material instance of its own.
+// a ball mesh with a material instance of its own. Either may carry its colour's symbol
+// (segment_symbols.h), drawn over it while the player has symbols on.
 
 #include "core/level_model.h"
 #include "platform/base/color.h"
@@ -11,6 +12,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/scene_object.h"
+#include "presentation/segment_symbols.h"
 
 namespace vials {
 
@@ -23,10 +25,19 @@ class TubeSegmentViewBase : public Component {
   // Colours the slot after `model`; none is an argument-null error naming "model".
   void Setup(const TubeSegmentModel* model);
 
-  virtual void SetColor(const Color& color) = 0;
+  // Shows `color`, and its symbol when there is one.
+  void SetColor(const Color& color);
+
+  // the colour's symbol over the segment; none: the segment has no symbol
+  const Ref<SegmentSymbolRenderer>& Symbol() const { return m_symbol; }
+  void SetSymbol(Ref<SegmentSymbolRenderer> symbol) { m_symbol = std::move(symbol); }
+
+ protected:
+  virtual void ApplyColor(const Color& color) = 0;
 
  private:
   Ref<SceneObject> m_root;
+  Ref<SegmentSymbolRenderer> m_symbol;
 };
 
 class TubeSegmentViewLiquid : public TubeSegmentViewBase {
@@ -37,7 +48,8 @@ class TubeSegmentViewLiquid : public TubeSegmentViewBase {
   const Ref<Node>& Pivot() const { return m_pivot; }
   void SetPivot(Ref<Node> pivot) { m_pivot = std::move(pivot); }
 
-  void SetColor(const Color& color) override;
+ protected:
+  void ApplyColor(const Color& color) override;
 
  private:
   Ref<SpriteRenderer> m_renderer;
@@ -49,8 +61,9 @@ class TubeSegmentViewBall : public TubeSegmentViewBase {
   const Ref<MeshRenderer>& Renderer() const { return m_renderer; }
   void SetRenderer(Ref<MeshRenderer> renderer) { m_renderer = std::move(renderer); }
 
+ protected:
   // Colours this ball's own material instance; the shared material stays untouched.
-  void SetColor(const Color& color) override;
+  void ApplyColor(const Color& color) override;
 
  private:
   Ref<MeshRenderer> m_renderer;

@@ -19,7 +19,7 @@ constexpr const char* LEVEL_ONE_WALK =
     "frames 2\ndump layout\n"
     "click tube:0\nframes 30\ndump layout\n"
     "click menu\nwait 0.5\ndump layout\n"
-    "click menu.sound\nclick menu.vibration\nframes 2\ndump layout\n"
+    "click menu.sound\nclick menu.vibration\nclick menu.symbols\nframes 2\ndump layout\n"
     "click menu.reset\nwait 0.5\ndump layout\n"
     "click confirm.cancel\nwait 0.5\nclick menu.background\nwait 0.5\ndump layout\n"
     "click backgrounds.close\nwait 0.5\nclick menu.close\nwait 0.5\n"

@@ -10,6 +10,7 @@ void RegisterUiArt(SpriteLibrary& library);
 void RegisterBackgroundArt(SpriteLibrary& library);
 void RegisterThemeArt(SpriteLibrary& library);
 void RegisterIconArt(SpriteLibrary& library);
+void RegisterSymbolArt(SpriteLibrary& library);
 
 FontAsset RoundedFont() { return {"Rounded", "Quicksand", 700, false}; }
 FontAsset ScriptFont() { return {"Script", "Lobster Two", 700, true}; }
@@ -19,6 +20,7 @@ FontAsset PlainFont() { return {"Plain", "DejaVu Sans", 400, false}; }
 
 void RegisterArt(SpriteLibrary& library) {
   art::RegisterTubeArt(library);
+  art::RegisterSymbolArt(library);
   art::RegisterEffectArt(library);
   art::RegisterUiArt(library);
   art::RegisterBackgroundArt(library);

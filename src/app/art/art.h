@@ -22,6 +22,8 @@ inline constexpr const char* LIQUID = "liquid";          // one liquid layer; dr
 // liquid that turns inside a tilting glass and must still fill it.
 inline constexpr const char* LIQUID_WIDE = "liquid_wide";
 inline constexpr double LIQUID_WIDE_FACTOR = 1.8;
+// The colour symbols (shapes drawn over the segments), one per palette colour in its order.
+const std::vector<std::string>& SymbolNames();
 // Effects.
 inline constexpr const char* PARTICLE = "particle";      // soft disc
 inline constexpr const char* SPARKLE = "sparkle";        // four-pointed glint

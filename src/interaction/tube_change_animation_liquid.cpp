@@ -245,8 +245,13 @@ void TubeChangeAnimationLiquid::StartStream(Pour& pour) {
   if (lineRoot == nullptr || line == nullptr) return;
   // The stream leaves the mouth on the side that faces the target.
   lineRoot->SetLocalPosition({-(pour.geometry.inversion * m_lineRootOffset), lineRoot->LocalPosition().y, 0.0F});
+  // It falls to the target's floor: the liquid's when the view has one, its root's otherwise,
+  // raised by half the stream's width so that the round end stays inside the glass.
+  const Node* floor = pour.to->SegmentsRoot().Get();
   const SceneObject* toRoot = pour.to->Root().Get();
-  const float bottom = toRoot != nullptr ? toRoot->GetNode().WorldPosition().y : pour.geometry.toPosition.y;
+  const float bottom = floor != nullptr    ? floor->WorldPosition().y + line->Width() * 0.5F
+                       : toRoot != nullptr ? toRoot->GetNode().WorldPosition().y
+                                           : pour.geometry.toPosition.y;
   const Vector3 mouth = lineRoot->WorldPosition();
   line->SetPosition(0, mouth);
   line->SetPosition(1, {mouth.x, bottom, 1.0F});

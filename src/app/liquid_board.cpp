@@ -87,6 +87,45 @@ struct LiquidTubeOptions {
   Ref<SegmentSymbols> symbols;  // the colour symbols on the layers
 };
 
+// Lets a tilting tube's liquid lean as a body, the way `Tube` turns its `lean` node: every
+// layer turns about the middle of its top edge, and the surface line with the top one. So the
+// layers' edges stay parallel, each layer stays centred in the glass and fills it from wall to
+// wall, and the column never slides sideways out of the glass as it would if it turned whole.
+class LiquidLean : public Component {
+ public:
+  void Setup(Ref<TubeViewBase> view, Ref<Node> lean, Ref<Node> surface) {
+    m_view = std::move(view);
+    m_lean = std::move(lean);
+    m_surface = std::move(surface);
+  }
+
+ protected:
+  // A proxy taken for a new pour starts level, whatever the last pour left.
+  void OnEnable() override {
+    if (Node* lean = m_lean.Get()) lean->SetLocalRotation(Quaternion::Identity());
+  }
+
+  void LateUpdate() override {
+    const TubeViewBase* view = m_view.Get();
+    const Node* lean = m_lean.Get();
+    if (view == nullptr || lean == nullptr) return;
+    const Quaternion turn = lean->LocalRotation();
+    auto apply = [&turn](Node* node) {
+      if (node != nullptr && !(node->LocalRotation() == turn)) node->SetLocalRotation(turn);
+    };
+    for (const Ref<TubeSegmentViewBase>& segment : view->Segments()) {
+      SceneObject* root = segment ? segment->Root().Get() : nullptr;
+      if (root != nullptr) apply(root->GetNode().Find("Lean"));
+    }
+    apply(m_surface.Get());
+  }
+
+ private:
+  Ref<TubeViewBase> m_view;
+  Ref<Node> m_lean;
+  Ref<Node> m_surface;
+};
+
 // One liquid layer, clipped by its tube's mask. One unit of pivot travel moves it by a whole
 // slot: the scale node below the root is one slot tall.
 // The layer's symbol rides on its pivot, in the middle of the glass, so it sinks and rises with
@@ -95,17 +134,24 @@ Template<TubeSegmentViewBase> LayerTemplate(const SpriteLibrary& sprites, Ref<Sp
                                             Ref<SegmentSymbols> symbols) {
   SpriteRef sprite = sprites.Get(wide ? art::LIQUID_WIDE : art::LIQUID);
   const float width = INNER_WIDTH * (wide ? static_cast<float>(art::LIQUID_WIDE_FACTOR) : 1.0F);
-  return [sprite, mask, width, symbols](Scene& scene) -> TubeSegmentViewBase* {
+  // A layer that may lean reaches half a slot below its own: the layers below are drawn after
+  // it and cover that, and the lowest one's fills the rounded bottom however it leans.
+  const float below = wide ? 0.5F : 0.0F;
+  return [sprite, mask, width, below, symbols](Scene& scene) -> TubeSegmentViewBase* {
     SceneObject& root = scene.CreateObject("Layer");
     auto* view = root.AddComponent<TubeSegmentViewLiquid>();
-    SceneObject& scale = scene.CreateObject("Slot", &root.GetNode());
+    // The layer leans about the middle of its top edge (see LiquidLean).
+    SceneObject& lean = scene.CreateObject("Lean", &root.GetNode());
+    lean.GetNode().SetLocalPosition({0.0F, T::SEGMENT_HEIGHT, 0.0F});
+    SceneObject& scale = scene.CreateObject("Slot", &lean.GetNode());
+    scale.GetNode().SetLocalPosition({0.0F, -T::SEGMENT_HEIGHT, 0.0F});
     scale.GetNode().SetLocalScale({1.0F, T::SEGMENT_HEIGHT, 1.0F});
     SceneObject& pivot = scene.CreateObject("Pivot", &scale.GetNode());
     auto* renderer = pivot.AddComponent<SpriteRenderer>();
     renderer->SetSprite(sprite);
     // A hair taller than the slot, so two layers never leave a gap between them.
-    renderer->SetSize({width, 1.02F});
-    renderer->SetPivot({0.5F, 0.0F});
+    renderer->SetSize({width, 1.02F + below});
+    renderer->SetPivot({0.5F, below / (1.02F + below)});
     renderer->SetSortingOrder(1);
     renderer->SetMask(mask);
     view->SetRoot(&root);
@@ -222,9 +268,11 @@ Template<PourProxies> ProxiesTemplate(const SpriteLibrary& sprites, const Ref<Se
     lineRoot.GetNode().SetLocalPosition({0, -(T::ADDITIONAL_HEIGHT * 0.5F + GLASS_WALL + 0.04F), 0});
 
     SceneObject& level = from->Object();
+    SceneObject& lean = scene.CreateObject("LiquidLean", &level.GetNode());
     auto* levelling = level.AddComponent<Tube>();
-    levelling->SetLiquid(from->SegmentsRoot());
+    levelling->SetLiquid(&lean.GetNode());
     if (Node* glint = from->SegmentsRoot()->Find("Surface/Glint")) levelling->SetLiquidMesh(glint);
+    level.AddComponent<LiquidLean>()->Setup(from, &lean.GetNode(), from->SegmentsRoot()->Find("Surface"));
 
     SceneObject& streamObject = scene.CreateObject("Stream", &root.GetNode());
     streamObject.GetNode().SetLocalPosition({0, 0, STREAM_DEPTH});

@@ -31,6 +31,8 @@ constexpr float GLASS_WALL = static_cast<float>(1.5 * 0.032) * T::GLASS_WIDTH;  
 constexpr float INNER_WIDTH = static_cast<float>(art::GLASS_INNER_WIDTH - 0.01) * T::GLASS_WIDTH;
 constexpr float SLOTS_BOTTOM = T::ADDITIONAL_HEIGHT * 0.5F;  // the mask's bottom, which the height view puts there
 constexpr float SURFACE_HEIGHT = 0.11F;
+// A layer's picture, in slots: a hair taller than its slot, so two layers never leave a gap.
+constexpr float LAYER_HEIGHT = 1.02F;
 
 constexpr float SOURCE_PROXY_DEPTH = -0.6F;
 constexpr float TARGET_PROXY_DEPTH = -0.4F;
@@ -113,9 +115,23 @@ class LiquidLean : public Component {
     auto apply = [&turn](Node* node) {
       if (node != nullptr && !(node->LocalRotation() == turn)) node->SetLocalRotation(turn);
     };
+    bool lowest = true;
     for (const Ref<TubeSegmentViewBase>& segment : view->Segments()) {
-      SceneObject* root = segment ? segment->Root().Get() : nullptr;
-      if (root != nullptr) apply(root->GetNode().Find("Lean"));
+      auto* layer = dynamic_cast<TubeSegmentViewLiquid*>(segment.Get());
+      SceneObject* root = layer != nullptr ? layer->Root().Get() : nullptr;
+      if (root == nullptr) continue;
+      apply(root->GetNode().Find("Lean"));
+      // The lowest layer reaches half a slot further down, so that it fills the rounded bottom
+      // however it leans; the others need not: the layer below covers their lower edge.
+      if (SpriteRenderer* renderer = layer->Renderer().Get()) {
+        const float below = lowest ? 0.5F : 0.0F;
+        const Vector2 size{renderer->Size().x, LAYER_HEIGHT + below};
+        if (!(renderer->Size() == size)) {
+          renderer->SetSize(size);
+          renderer->SetPivot({0.5F, below / size.y});
+        }
+      }
+      lowest = false;
     }
     apply(m_surface.Get());
   }
@@ -134,10 +150,7 @@ Template<TubeSegmentViewBase> LayerTemplate(const SpriteLibrary& sprites, Ref<Sp
                                             Ref<SegmentSymbols> symbols) {
   SpriteRef sprite = sprites.Get(wide ? art::LIQUID_WIDE : art::LIQUID);
   const float width = INNER_WIDTH * (wide ? static_cast<float>(art::LIQUID_WIDE_FACTOR) : 1.0F);
-  // A layer that may lean reaches half a slot below its own: the layers below are drawn after
-  // it and cover that, and the lowest one's fills the rounded bottom however it leans.
-  const float below = wide ? 0.5F : 0.0F;
-  return [sprite, mask, width, below, symbols](Scene& scene) -> TubeSegmentViewBase* {
+  return [sprite, mask, width, symbols](Scene& scene) -> TubeSegmentViewBase* {
     SceneObject& root = scene.CreateObject("Layer");
     auto* view = root.AddComponent<TubeSegmentViewLiquid>();
     // The layer leans about the middle of its top edge (see LiquidLean).
@@ -149,9 +162,8 @@ Template<TubeSegmentViewBase> LayerTemplate(const SpriteLibrary& sprites, Ref<Sp
     SceneObject& pivot = scene.CreateObject("Pivot", &scale.GetNode());
     auto* renderer = pivot.AddComponent<SpriteRenderer>();
     renderer->SetSprite(sprite);
-    // A hair taller than the slot, so two layers never leave a gap between them.
-    renderer->SetSize({width, 1.02F + below});
-    renderer->SetPivot({0.5F, below / (1.02F + below)});
+    renderer->SetSize({width, LAYER_HEIGHT});
+    renderer->SetPivot({0.5F, 0.0F});
     renderer->SetSortingOrder(1);
     renderer->SetMask(mask);
     view->SetRoot(&root);

@@ -21,7 +21,7 @@ inline constexpr const char* LIQUID = "liquid";          // one liquid layer; dr
 // A layer LIQUID_WIDE_FACTOR times as wide as its glass, its middle shaded like LIQUID: for a
 // liquid that turns inside a tilting glass and must still fill it.
 inline constexpr const char* LIQUID_WIDE = "liquid_wide";
-inline constexpr double LIQUID_WIDE_FACTOR = 2.2;
+inline constexpr double LIQUID_WIDE_FACTOR = 2.0;
 // The colour symbols (shapes drawn over the segments), one per palette colour in its order.
 const std::vector<std::string>& SymbolNames();
 // Effects.

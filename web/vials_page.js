@@ -60,18 +60,30 @@ var VialsPage = (function () {
     return best;
   }
 
+  // An atlas picture on a canvas of its own, made at its first use. Drawing from the page
+  // images themselves makes the browser decode whole pages again whenever its decode cache
+  // drops them, which it does every frame once a frame uses a few pages.
+  function source(image) {
+    if (image.canvas) return image.canvas;
+    var c = document.createElement('canvas');
+    c.width = image.w; c.height = image.h;
+    c.getContext('2d').drawImage(pages[image.page], image.x, image.y, image.w, image.h, 0, 0, image.w, image.h);
+    image.canvas = c;
+    return c;
+  }
+
   function tint(image, key, r, g, b) {
     var found = tinted.get(key);
     if (found) return found;
     var c = document.createElement('canvas');
     c.width = image.w; c.height = image.h;
     var t = c.getContext('2d');
-    t.drawImage(pages[image.page], image.x, image.y, image.w, image.h, 0, 0, image.w, image.h);
+    t.drawImage(source(image), 0, 0);
     t.globalCompositeOperation = 'multiply';
     t.fillStyle = 'rgb(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ')';
     t.fillRect(0, 0, image.w, image.h);
     t.globalCompositeOperation = 'destination-in';
-    t.drawImage(pages[image.page], image.x, image.y, image.w, image.h, 0, 0, image.w, image.h);
+    t.drawImage(source(image), 0, 0);
     if (tinted.size > 512) tinted.delete(tinted.keys().next().value);
     tinted.set(key, c);
     return c;
@@ -146,14 +158,28 @@ var VialsPage = (function () {
         if (own) { images = own; needsTint = false; }
       }
       var image = pick(images, pw, ph);
-      setMatrix(heap, m);
+      var picture = needsTint ? tint(image, id + ':' + image.x + ':' + image.y + ':' + image.page + ':' + hex(r, g, b), r, g, b)
+                              : source(image);
       ctx.globalAlpha = Math.min(1, colors[c + 3]);
-      ctx.translate(x, y + h);
-      ctx.scale(1, -1);
-      if (needsTint) {
-        ctx.drawImage(tint(image, id + ':' + image.x + ':' + image.y + ':' + image.page + ':' + hex(r, g, b), r, g, b), 0, 0, w, h);
+      var a = heap[m], d = heap[m + 3];
+      if (Math.abs(heap[m + 1]) < 1e-9 && Math.abs(heap[m + 2]) < 1e-9 && a > 0 && d < 0) {
+        // Upright (the usual case): drawn in frame pixels without a flip, which takes the
+        // browser's fast path; at its own size within a pixel, snapped to whole pixels and
+        // copied as it is, as the desktop does.
+        var left = a * x + heap[m + 4], top = d * (y + h) + heap[m + 5], dw = a * w, dh = -d * h;
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        if (Math.abs(dw - image.w) <= 1 && Math.abs(dh - image.h) <= 1) {
+          ctx.imageSmoothingEnabled = false;
+          ctx.drawImage(picture, Math.round(left + (dw - image.w) / 2), Math.round(top + (dh - image.h) / 2));
+          ctx.imageSmoothingEnabled = true;
+        } else {
+          ctx.drawImage(picture, left, top, dw, dh);
+        }
       } else {
-        ctx.drawImage(pages[image.page], image.x, image.y, image.w, image.h, 0, 0, w, h);
+        setMatrix(heap, m);
+        ctx.translate(x, y + h);
+        ctx.scale(1, -1);
+        ctx.drawImage(picture, 0, 0, w, h);
       }
       ctx.globalAlpha = 1;
     },

@@ -1,8 +1,8 @@
 #pragma once
 // WebSession: the game in a page. It installs the browser's sound and vibration, and runs a
 // scene's frames on requestAnimationFrame: the measured frame time (clamped like the window's),
-// the audio clock, Scene::Step, and a repaint of the canvas only when the frame's picture
-// differs from the one shown. A hidden page gets no animation frames, so the game sleeps.
+// the audio clock, Scene::Step, and a repaint of only what changed on the canvas. A hidden page
+// gets no animation frames, so the game sleeps.
 
 #include <cstdint>
 #include <functional>

@@ -7,7 +7,9 @@ var VialsPage = (function () {
   var ASPECT = 1080 / 1920;          // the picture's portrait shape, as in the window
   var STORAGE_PREFIX = 'vials/';
   var canvas = document.getElementById('vials');
-  var ctx = canvas.getContext('2d', { alpha: false });
+  // Desynchronized: the canvas draws into the picture shown instead of copying it first every
+  // frame, which is most of a small repaint's cost; browsers without it ignore the hint.
+  var ctx = canvas.getContext('2d', { alpha: false, desynchronized: true });
   var atlas = null;                  // the manifest
   var pages = [];                    // its page images
   var sprites = [];                  // by the game's sprite number: manifest entries
@@ -16,7 +18,7 @@ var VialsPage = (function () {
   var inArea = false;                // painting a rectangle of the frame
   var picture = [1, 1];
   var warned = new Set();
-  var stats = { firstFrameMs: null, frames: [], painted: 0 };
+  var stats = { firstFrameMs: null, frames: [], painted: 0, stamp: false };
 
   // [SECTION] layout
 
@@ -291,6 +293,8 @@ var VialsPage = (function () {
       stats.frames.push(ms);
       if (stats.frames.length > 4000) stats.frames.shift();
       if (painted) stats.painted++;
+      // For the measurements: marks in the browser's trace the frames that painted.
+      if (painted && stats.stamp) console.timeStamp('vials painted');
     },
 
     // [SECTION] storage: every write is synchronous, so it is kept when the call returns

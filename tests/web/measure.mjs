@@ -7,7 +7,7 @@
 // A frame's time is the browser's main-thread work for that animation frame (its
 // BeginMainFrame in Chromium's trace: the game's step and drawing calls, then the canvas's
 // rasterisation and the commit), over the frames that painted something; `game_*` is the
-// game's own part of them, as the page timed it.
+// game's own part of every frame, as the page timed it.
 import { mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -56,15 +56,15 @@ async function legalMove(page, random) {
   return moves.length ? moves[random(moves.length)] : null;
 }
 
-// The main thread's BeginMainFrame spans of a trace, each with whether it painted the canvas.
+// The main thread's BeginMainFrame spans of a trace, each with whether the game painted in it
+// (the page stamps the trace then).
 function mainFrames(events) {
-  const spans = (name) => events.filter((e) => e.name === name && e.ph === 'X').sort((a, b) => a.ts - b.ts);
-  const frames = spans('ProxyMain::BeginMainFrame');
-  const painted = spans('LayerTreeHost::DoUpdateLayers');
+  const frames = events.filter((e) => e.name === 'ProxyMain::BeginMainFrame' && e.ph === 'X').sort((a, b) => a.ts - b.ts);
+  const stamps = events.filter((e) => e.name === 'TimeStamp' && e.args?.data?.message === 'vials painted').sort((a, b) => a.ts - b.ts);
   let j = 0;
   return frames.map((f) => {
-    while (j < painted.length && painted[j].ts < f.ts) ++j;
-    const inside = j < painted.length && painted[j].tid === f.tid && painted[j].ts <= f.ts + f.dur;
+    while (j < stamps.length && stamps[j].ts < f.ts) ++j;
+    const inside = j < stamps.length && stamps[j].tid === f.tid && stamps[j].ts <= f.ts + f.dur;
     return { ms: f.dur / 1000, painted: inside };
   });
 }
@@ -78,7 +78,7 @@ async function frameTimes(browser, server, game) {
   await page.reload();
   await started(page);
   await page.eval(pause(500));
-  await page.eval('vials.stats.frames.length = 0; vials.stats.painted = 0; true');
+  await page.eval('vials.stats.frames.length = 0; vials.stats.painted = 0; vials.stats.stamp = true; true');
   const events = [];
   const listener = (m) => { if (m.method === 'Tracing.dataCollected') events.push(...m.params.value); };
   browser.listeners.push(listener);
@@ -92,6 +92,9 @@ async function frameTimes(browser, server, game) {
     await page.eval(`vials.script(["click tube:${move[0]}", "click tube:${move[1]}"]).length`);
     ++moves;
     await page.eval(pause(300));
+    // Random moves can leave a board that cannot be solved: its dialog offers a restart.
+    const layout = (await page.eval('vials.script(["dump layout"])')).find((l) => l.includes('"layout"'));
+    if (layout && layout.includes('Dialogs/Stuck/')) await page.eval('vials.script(["click stuck.restart"]).length');
   }
   const done = new Promise((r) => browser.listeners.push((m) => { if (m.method === 'Tracing.tracingComplete') r(); }));
   await page.send('Tracing.end');

@@ -471,6 +471,10 @@ var VialsPage = (function () {
       Module._free(out);
       return trace.split('\n').filter(function (l) { return l.length > 0; });
     },
+    // Stops the page's frames (true) or lets them go on; the game's clock stands still meanwhile.
+    hold: function (held) { Module._vials_hold(held ? 1 : 0); },
+    // Paints the picture shown again, whole.
+    repaint: function () { Module._vials_repaint(); },
     stats: stats,
   };
   return page;

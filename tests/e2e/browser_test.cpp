@@ -163,6 +163,12 @@ TEST(Browser, PlaysLevelsOneToThreeLikeTheDesktopAndKeepsTheProgressOverAReload)
   EXPECT_LT(d.mean, 4.0);
   EXPECT_LT(d.farShare, 0.01);
   std::cout << "browser: mean channel difference " << d.mean << ", pixels far apart " << d.farShare * 100 << " %\n";
+
+  // Moves in flight: what the frames left by repainting only their changes is the picture
+  // painted whole.
+  const Difference flight = Compare(dir + "/flight-changes.png", dir + "/flight-whole.png");
+  EXPECT_LT(flight.mean, 0.05);
+  EXPECT_EQ(flight.farShare, 0.0);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 import { mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { Browser, findChromium, serve } from './browser.mjs';
+import { Browser, findChromium, legalMove, serve } from './browser.mjs';
 
 const [site, out, ...gameArgs] = process.argv.slice(2);
 const games = gameArgs.length > 0 ? gameArgs : ['liquid', 'balls'];
@@ -40,21 +40,6 @@ async function started(page) {
   return page.eval('vials.stats.firstFrameMs');
 }
 const pause = (ms) => `new Promise(function (r) { setTimeout(r, ${ms}); })`;
-
-// A legal move of the level shown (from a tube with a top colour onto the same colour or into
-// an empty tube with room), picked by `random`; null when there is none.
-async function legalMove(page, random) {
-  const dump = (await page.eval('vials.script(["dump level"])')).find((l) => l.includes('"level"'));
-  const tubes = JSON.parse(dump).json.m_tubes.map((t) => ({
-    room: t.m_segmentTargetCount - t.m_segments.length,
-    top: t.m_segments.length ? JSON.stringify(t.m_segments[t.m_segments.length - 1].m_color) : null,
-  }));
-  const moves = [];
-  tubes.forEach((a, i) => tubes.forEach((b, j) => {
-    if (i !== j && a.top !== null && b.room > 0 && (b.top === null || b.top === a.top)) moves.push([i, j]);
-  }));
-  return moves.length ? moves[random(moves.length)] : null;
-}
 
 // The main thread's BeginMainFrame spans of a trace, each with whether the game painted in it
 // (the page stamps the trace then).

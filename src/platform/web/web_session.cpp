@@ -21,7 +21,13 @@ struct WebSession::Loop {
   SceneDrawer drawer;
   std::unique_ptr<FrameSurface> frame;
   double last = 0.0;
+  bool held = false;  // the test hook's pause: no step, no paint
 };
+
+namespace {
+// The session the page shows, for the test hook's calls.
+WebSession* g_shown = nullptr;
+}  // namespace
 
 WebSession::WebSession() : m_loop(std::make_unique<Loop>()) {
   AudioDevice::Install(std::make_unique<WebAudioDevice>());
@@ -32,6 +38,7 @@ WebSession::WebSession() : m_loop(std::make_unique<Loop>()) {
 }
 
 WebSession::~WebSession() {
+  if (g_shown == this) g_shown = nullptr;
   emscripten_cancel_main_loop();
   AudioDevice::Install(nullptr);
   Haptics::Install(nullptr);
@@ -51,9 +58,14 @@ int WebSession::Height() const { return m_loop->frame->Height(); }
 void WebSession::Run(Scene& scene) {
   m_loop->scene = &scene;
   m_loop->last = emscripten_get_now();
+  g_shown = this;
   emscripten_request_animation_frame_loop(
       [](double now, void* data) -> EM_BOOL {
         Loop& loop = *static_cast<Loop*>(data);
+        if (loop.held) {
+          loop.last = now;  // the game's clock stands still meanwhile
+          return EM_TRUE;
+        }
         const double frameTime = std::clamp((now - loop.last) / 1000.0, 0.0, FrameClock::MAX_FRAME_TIME);
         loop.last = now;
         const double start = emscripten_get_now();
@@ -71,4 +83,19 @@ void WebSession::Run(Scene& scene) {
       m_loop.get());
 }
 
+void WebSession::HoldShown(bool held) {
+  if (g_shown != nullptr) g_shown->m_loop->held = held;
+}
+
+void WebSession::RepaintShown() {
+  if (g_shown == nullptr || g_shown->m_loop->scene == nullptr) return;
+  Loop& loop = *g_shown->m_loop;
+  loop.drawer.Draw(*loop.scene, *loop.frame);
+}
+
 }  // namespace vials
+
+// The test hook's window.vials.hold and .repaint: a test compares the picture the frames'
+// repaints of their changes left on the canvas with the same picture painted whole.
+extern "C" EMSCRIPTEN_KEEPALIVE void vials_hold(int held) { vials::WebSession::HoldShown(held != 0); }
+extern "C" EMSCRIPTEN_KEEPALIVE void vials_repaint() { vials::WebSession::RepaintShown(); }

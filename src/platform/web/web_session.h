@@ -26,6 +26,11 @@ class WebSession {
   int Width() const;
   int Height() const;
 
+  // For the page's test hook, on the session shown: its frames stop (no step, no paint, the
+  // game's clock standing still) or go on; its picture is painted again whole.
+  static void HoldShown(bool held);
+  static void RepaintShown();
+
  private:
   struct Loop;
   std::unique_ptr<Loop> m_loop;

@@ -186,16 +186,22 @@ var VialsPage = (function () {
     clip: function (heap, m, w, h, radius) {
       ctx.save();
       setMatrix(heap, m);
-      var scale = Math.hypot(heap[m], heap[m + 1]) || 1;
-      var r = Math.min(radius / scale, w / 2, h / 2);
+      // The corner radius is in pixels: an ellipse in local units, which the transform turns
+      // back into a circle, however differently it scales the two axes.
+      var rx = Math.min(radius / (Math.hypot(heap[m], heap[m + 1]) || 1), w / 2);
+      var ry = Math.min(radius / (Math.hypot(heap[m + 2], heap[m + 3]) || 1), h);
       var x = -w / 2, y = -h / 2;  // y up: y is the bottom edge
       ctx.beginPath();
       ctx.moveTo(x, y + h);
+      ctx.lineTo(x, y + ry);
+      if (rx > 0 && ry > 0) {
+        ctx.ellipse(x + rx, y + ry, rx, ry, 0, Math.PI, 1.5 * Math.PI);
+        ctx.ellipse(x + w - rx, y + ry, rx, ry, 0, 1.5 * Math.PI, 2 * Math.PI);
+      } else {
+        ctx.lineTo(x, y);
+        ctx.lineTo(x + w, y);
+      }
       ctx.lineTo(x + w, y + h);
-      ctx.lineTo(x + w, y + r);
-      if (r > 0) ctx.arcTo(x + w, y, x + w - r, y, r);
-      ctx.lineTo(x + r, y);
-      if (r > 0) ctx.arcTo(x, y, x, y + r, r);
       ctx.closePath();
       ctx.clip();
     },

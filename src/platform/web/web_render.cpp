@@ -18,6 +18,7 @@
 #include "platform/render/frame_surface.h"
 #include "platform/render/image_file.h"
 #include "platform/render/painter.h"
+#include "platform/render/text_fit.h"
 #include "platform/render/text_renderer.h"
 #include "platform/web/web_canvas.h"
 
@@ -339,9 +340,8 @@ std::span<const PixelRect> Painter::PaintChanges(FrameSurface& frame, std::span<
 TextRenderer::TextRenderer(std::size_t maxBytes) : m_store(maxBytes) {}
 TextRenderer::~TextRenderer() = default;
 
-// As on the desktop: a text that fits its box (a minimum size) shrinks from its size until its
-// ink lies inside the box, lines breaking only between words, down to the minimum and below
-// it, to a quarter of its size, when even the minimum does not fit.
+// As on the desktop: a text that fits its box (a minimum size) shrinks until its ink lies inside
+// the box, lines breaking only between words (text_fit.h).
 TextFit TextRenderer::Fit(std::string_view text, const TextStyle& style, double boxWidth, double boxHeight) {
   if (text.empty() || !(style.size > 0)) return {.size = style.size};
   const double outline = std::max(0.0, style.outlineWidth);
@@ -371,22 +371,7 @@ TextFit TextRenderer::Fit(std::string_view text, const TextStyle& style, double 
     const auto [fit, wide] = examine(size);
     return wide && fit.fits;
   };
-  double size = style.size;
-  if (!fitsAt(size)) {
-    // Halving the interval between a size that fits and one that does not, to within 1%.
-    double low = std::min(style.minSize, style.size);
-    double high = style.size;
-    const double floor = style.size * 0.25;
-    while (!fitsAt(low) && low > floor) {
-      high = low;
-      low = std::max(floor, low * 0.8);
-    }
-    while (high - low > style.size * 0.01) {
-      const double middle = (low + high) * 0.5;
-      (fitsAt(middle) ? low : high) = middle;
-    }
-    size = low;
-  }
+  const double size = FittedSize(style.size, style.minSize, fitsAt);
   if (m_fittedSizes.size() > 4096) m_fittedSizes.clear();
   m_fittedSizes.emplace(std::move(key), size);
   return examine(size).first;

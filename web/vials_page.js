@@ -7,15 +7,18 @@ var VialsPage = (function () {
   var ASPECT = 1080 / 1920;          // the picture's portrait shape, as in the window
   var STORAGE_PREFIX = 'vials/';
   var canvas = document.getElementById('vials');
-  var ctx = canvas.getContext('2d', { alpha: false });
+  // Desynchronized: the canvas draws into the picture shown instead of copying it first every
+  // frame, which is most of a small repaint's cost; browsers without it ignore the hint.
+  var ctx = canvas.getContext('2d', { alpha: false, desynchronized: true });
   var atlas = null;                  // the manifest
   var pages = [];                    // its page images
   var sprites = [];                  // by the game's sprite number: manifest entries
   var tinted = new Map();            // multiply-tinted pictures, by sprite, image and colour
-  var lines = new Map();             // wrapped text, by text, font and width
+  var layouts = new Map();           // laid-out texts, by text, font and box
+  var inArea = false;                // painting a rectangle of the frame
   var picture = [1, 1];
   var warned = new Set();
-  var stats = { firstFrameMs: null, frames: [], painted: 0 };
+  var stats = { firstFrameMs: null, frames: [], painted: 0, stamp: false };
 
   // [SECTION] layout
 
@@ -60,40 +63,98 @@ var VialsPage = (function () {
     return best;
   }
 
+  // An atlas picture on a canvas of its own, made at its first use. Drawing from the page
+  // images themselves makes the browser decode whole pages again whenever its decode cache
+  // drops them, which it does every frame once a frame uses a few pages.
+  function source(image) {
+    if (image.canvas) return image.canvas;
+    var c = document.createElement('canvas');
+    c.width = image.w; c.height = image.h;
+    c.getContext('2d').drawImage(pages[image.page], image.x, image.y, image.w, image.h, 0, 0, image.w, image.h);
+    image.canvas = c;
+    return c;
+  }
+
   function tint(image, key, r, g, b) {
     var found = tinted.get(key);
     if (found) return found;
     var c = document.createElement('canvas');
     c.width = image.w; c.height = image.h;
     var t = c.getContext('2d');
-    t.drawImage(pages[image.page], image.x, image.y, image.w, image.h, 0, 0, image.w, image.h);
+    t.drawImage(source(image), 0, 0);
     t.globalCompositeOperation = 'multiply';
     t.fillStyle = 'rgb(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ')';
     t.fillRect(0, 0, image.w, image.h);
     t.globalCompositeOperation = 'destination-in';
-    t.drawImage(pages[image.page], image.x, image.y, image.w, image.h, 0, 0, image.w, image.h);
+    t.drawImage(source(image), 0, 0);
     if (tinted.size > 512) tinted.delete(tinted.keys().next().value);
     tinted.set(key, c);
     return c;
   }
 
-  function wrapped(text, width, wrap) {
-    var key = ctx.font + '|' + (wrap ? width : -1) + '|' + text;
-    var found = lines.get(key);
+  // [SECTION] text, laid out as the desktop lays it out: lines broken at the box's width
+  // between words (inside a word only when one word alone is too wide and the text does not
+  // fit its box by shrinking), each line aligned in the box, the block placed by the vertical
+  // alignment with lines the font's ascent plus descent apart. Measured at one em size and
+  // scaled, so a text's line breaks do not change with the size it is shown at.
+
+  var meter = document.createElement('canvas').getContext('2d');
+  var MEASURE_SIZE = 64;
+
+  function fontAt(family, weight, italic, size) {
+    return (italic ? 'italic ' : '') + weight + ' ' + size + 'px "' + family + '", "DejaVu Sans", sans-serif';
+  }
+
+  function layoutText(text, family, weight, italic, size, w, h, ah, av, wrap, words) {
+    var key = [family, weight, italic, size, w, h, ah, av, wrap, words, text].join('|');
+    var found = layouts.get(key);
     if (found) return found;
-    var out = [];
+    var k = size / MEASURE_SIZE;
+    meter.font = fontAt(family, weight, italic, MEASURE_SIZE);
+    var width = wrap && w >= 1 ? w / k : Infinity;
+    var advance = function (s) { return meter.measureText(s).width; };
+    var rows = [], broken = false;
     text.split('\n').forEach(function (paragraph) {
-      if (!wrap) { out.push(paragraph); return; }
-      var words = paragraph.split(' '), line = '';
-      words.forEach(function (word) {
-        var next = line ? line + ' ' + word : word;
-        if (line && ctx.measureText(next).width > width) { out.push(line); line = word; } else { line = next; }
+      var line = '';
+      paragraph.split(' ').forEach(function (word, i) {
+        var next = i > 0 ? line + ' ' + word : word;
+        if (line && advance(next) > width) { rows.push(line); next = word; }
+        line = next;
+        // A word wider than the box on a line of its own is cut only where cutting is allowed.
+        while (!words && advance(line) > width) {
+          var chars = Array.from(line);
+          if (chars.length < 2) break;
+          var n = chars.length - 1;
+          while (n > 1 && advance(chars.slice(0, n).join('')) > width) --n;
+          rows.push(chars.slice(0, n).join(''));
+          line = chars.slice(n).join('');
+          broken = true;
+        }
       });
-      out.push(line);
+      rows.push(line);
     });
-    if (lines.size > 1024) lines.delete(lines.keys().next().value);
-    lines.set(key, out);
-    return out;
+    var font = meter.measureText('Hg');
+    var ascent = font.fontBoundingBoxAscent * k, lineHeight = (font.fontBoundingBoxAscent + font.fontBoundingBoxDescent) * k;
+    var top = av === 0 ? 0 : av === 1 ? (h - rows.length * lineHeight) / 2 : h - rows.length * lineHeight;
+    var left = Infinity, right = -Infinity, high = Infinity, low = -Infinity, widest = 0;
+    var placed = rows.map(function (row, i) {
+      var m = meter.measureText(row), rowWidth = m.width * k;
+      var x = ah === 0 ? 0 : ah === 1 ? (w - rowWidth) / 2 : w - rowWidth;
+      var baseline = top + i * lineHeight + ascent;
+      widest = Math.max(widest, rowWidth);
+      if (m.actualBoundingBoxRight + m.actualBoundingBoxLeft > 0 && m.actualBoundingBoxAscent + m.actualBoundingBoxDescent > 0) {
+        left = Math.min(left, x - m.actualBoundingBoxLeft * k);
+        right = Math.max(right, x + m.actualBoundingBoxRight * k);
+        high = Math.min(high, baseline - m.actualBoundingBoxAscent * k);
+        low = Math.max(low, baseline + m.actualBoundingBoxDescent * k);
+      }
+      return { text: row, x: x, y: baseline };
+    });
+    var ink = left < right ? [left, high, right - left, low - high] : [0, 0, 0, 0];
+    var laid = { rows: placed, metrics: ink.concat([widest, rows.length, broken ? 1 : 0]) };
+    if (layouts.size > 2048) layouts.delete(layouts.keys().next().value);
+    layouts.set(key, laid);
+    return laid;
   }
 
   var page = {
@@ -111,19 +172,36 @@ var VialsPage = (function () {
       ctx.fillStyle = 'rgba(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ',' + a + ')';
       ctx.fillRect(0, 0, w, h);
     },
+    area: function (x0, y0, x1, y1, r, g, b, a) {
+      ctx.save();
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.beginPath();
+      ctx.rect(x0, y0, x1 - x0, y1 - y0);
+      ctx.clip();
+      ctx.globalAlpha = 1;
+      ctx.fillStyle = 'rgba(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ',' + a + ')';
+      ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
+      inArea = true;
+    },
     clip: function (heap, m, w, h, radius) {
       ctx.save();
       setMatrix(heap, m);
-      var scale = Math.hypot(heap[m], heap[m + 1]) || 1;
-      var r = Math.min(radius / scale, w / 2, h / 2);
+      // The corner radius is in pixels: an ellipse in local units, which the transform turns
+      // back into a circle, however differently it scales the two axes.
+      var rx = Math.min(radius / (Math.hypot(heap[m], heap[m + 1]) || 1), w / 2);
+      var ry = Math.min(radius / (Math.hypot(heap[m + 2], heap[m + 3]) || 1), h);
       var x = -w / 2, y = -h / 2;  // y up: y is the bottom edge
       ctx.beginPath();
       ctx.moveTo(x, y + h);
+      ctx.lineTo(x, y + ry);
+      if (rx > 0 && ry > 0) {
+        ctx.ellipse(x + rx, y + ry, rx, ry, 0, Math.PI, 1.5 * Math.PI);
+        ctx.ellipse(x + w - rx, y + ry, rx, ry, 0, 1.5 * Math.PI, 2 * Math.PI);
+      } else {
+        ctx.lineTo(x, y);
+        ctx.lineTo(x + w, y);
+      }
       ctx.lineTo(x + w, y + h);
-      ctx.lineTo(x + w, y + r);
-      if (r > 0) ctx.arcTo(x + w, y, x + w - r, y, r);
-      ctx.lineTo(x + r, y);
-      if (r > 0) ctx.arcTo(x, y, x, y + r, r);
       ctx.closePath();
       ctx.clip();
     },
@@ -146,14 +224,29 @@ var VialsPage = (function () {
         if (own) { images = own; needsTint = false; }
       }
       var image = pick(images, pw, ph);
-      setMatrix(heap, m);
+      var picture = needsTint ? tint(image, id + ':' + image.x + ':' + image.y + ':' + image.page + ':' + hex(r, g, b), r, g, b)
+                              : source(image);
       ctx.globalAlpha = Math.min(1, colors[c + 3]);
-      ctx.translate(x, y + h);
-      ctx.scale(1, -1);
-      if (needsTint) {
-        ctx.drawImage(tint(image, id + ':' + image.x + ':' + image.y + ':' + image.page + ':' + hex(r, g, b), r, g, b), 0, 0, w, h);
+      var a = heap[m], d = heap[m + 3];
+      if (Math.abs(heap[m + 1]) < 1e-9 && Math.abs(heap[m + 2]) < 1e-9 && a > 0 && d < 0) {
+        // Upright (the usual case): drawn in frame pixels without a flip, which takes the
+        // browser's fast path, its edges rounded to whole pixels as on the desktop (stacked
+        // layers abut without a seam); at its own size it is copied as it is.
+        var x0 = Math.round(a * x + heap[m + 4]), y0 = Math.round(d * (y + h) + heap[m + 5]);
+        var rw = Math.max(1, Math.round(a * (x + w) + heap[m + 4]) - x0), rh = Math.max(1, Math.round(d * y + heap[m + 5]) - y0);
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        if (rw === image.w && rh === image.h) {
+          ctx.imageSmoothingEnabled = false;
+          ctx.drawImage(picture, x0, y0);
+          ctx.imageSmoothingEnabled = true;
+        } else {
+          ctx.drawImage(picture, x0, y0, rw, rh);
+        }
       } else {
-        ctx.drawImage(pages[image.page], image.x, image.y, image.w, image.h, 0, 0, w, h);
+        setMatrix(heap, m);
+        ctx.translate(x, y + h);
+        ctx.scale(1, -1);
+        ctx.drawImage(picture, 0, 0, w, h);
       }
       ctx.globalAlpha = 1;
     },
@@ -170,27 +263,27 @@ var VialsPage = (function () {
       ctx.lineTo(x1, y1);
       ctx.stroke();
     },
-    text: function (text, family, weight, italic, size, heap, m, w, h, px, py, colors, c, ah, av, wrap, ow, oc, sx, sy, sc) {
+    text: function (text, family, weight, italic, size, heap, m, w, h, px, py, colors, c, ah, av, wrap, words, ow, oc, sx, sy, sc) {
+      var laid = layoutText(text, family, weight, italic, size, w, h, ah, av, wrap, words);
       setMatrix(heap, m);
       ctx.translate(-px * w, -py * h + h);
       ctx.scale(1, -1);
-      ctx.font = (italic ? 'italic ' : '') + weight + ' ' + size + 'px "' + family + '", "DejaVu Sans", sans-serif';
-      var rows = wrapped(text, w, wrap);
-      var lineHeight = size * 1.25, total = rows.length * lineHeight;
-      var top = av === 0 ? 0 : av === 1 ? (h - total) / 2 : h - total;
-      ctx.textAlign = ah === 0 ? 'left' : ah === 1 ? 'center' : 'right';
-      ctx.textBaseline = 'middle';
-      var x = ah === 0 ? 0 : ah === 1 ? w / 2 : w;
+      ctx.font = fontAt(family, weight, italic, size);
+      ctx.textAlign = 'left';
+      ctx.textBaseline = 'alphabetic';
       ctx.lineJoin = 'round';
-      for (var i = 0; i < rows.length; ++i) {
-        var y = top + (i + 0.5) * lineHeight;
-        if (colors[sc + 3] > 0) { ctx.fillStyle = css(colors, sc); ctx.fillText(rows[i], x + sx, y - sy); }
-        if (ow > 0) { ctx.strokeStyle = css(colors, oc); ctx.lineWidth = ow * 2; ctx.strokeText(rows[i], x, y); }
+      laid.rows.forEach(function (row) {
+        if (colors[sc + 3] > 0) { ctx.fillStyle = css(colors, sc); ctx.fillText(row.text, row.x + sx, row.y - sy); }
+        if (ow > 0) { ctx.strokeStyle = css(colors, oc); ctx.lineWidth = ow * 2; ctx.strokeText(row.text, row.x, row.y); }
         ctx.fillStyle = css(colors, c);
-        ctx.fillText(rows[i], x, y);
-      }
+        ctx.fillText(row.text, row.x, row.y);
+      });
+    },
+    textLayout: function (text, family, weight, italic, size, w, h, ah, av, wrap, words) {
+      return layoutText(text, family, weight, italic, size, w, h, ah, av, wrap, words).metrics;
     },
     end: function () {
+      if (inArea) { ctx.restore(); inArea = false; }
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       if (stats.firstFrameMs === null) {
         stats.firstFrameMs = performance.now();
@@ -206,6 +299,8 @@ var VialsPage = (function () {
       stats.frames.push(ms);
       if (stats.frames.length > 4000) stats.frames.shift();
       if (painted) stats.painted++;
+      // For the measurements: marks in the browser's trace the frames that painted.
+      if (painted && stats.stamp) console.timeStamp('vials painted');
     },
 
     // [SECTION] storage: every write is synchronous, so it is kept when the call returns
@@ -382,6 +477,10 @@ var VialsPage = (function () {
       Module._free(out);
       return trace.split('\n').filter(function (l) { return l.length > 0; });
     },
+    // Stops the page's frames (true) or lets them go on; the game's clock stands still meanwhile.
+    hold: function (held) { Module._vials_hold(held ? 1 : 0); },
+    // Paints the picture shown again, whole.
+    repaint: function () { Module._vials_repaint(); },
     stats: stats,
   };
   return page;

@@ -1,8 +1,9 @@
 // The browser build end to end: headless Chromium plays levels 1–3 on the page through its test
 // hook (window.vials.script), and what it reports — analytics, progression, the stored level
-// numbers, the level a reload finds, the picture — is the desktop's for the same script.
-// Skips, saying what is missing, where build-web/ (scripts/web), chromium or a node with
-// WebSocket is not there.
+// numbers, the level a reload finds, the picture — is the desktop's for the same script; the
+// labels of level 1's hints and dialogs in a browser set to German or French fit their boxes
+// as the desktop fits them. Skips, saying what is missing, where build-web/ (scripts/web),
+// chromium or a node with WebSocket is not there.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,8 +95,19 @@ Difference Compare(const std::string& a, const std::string& b) {
   return {sum / (pixels * 3), static_cast<double>(far) / pixels};
 }
 
+fs::path Site() { return fs::path(VIALS_SOURCE_DIR) / "build-web"; }
+
+// Runs one of tests/web/'s scripts on the site with `arguments`; its exit status.
+int RunPage(const std::string& script, const std::string& arguments) {
+  const std::string command = "node --experimental-websocket --no-warnings " + std::string(VIALS_SOURCE_DIR) +
+                              "/tests/web/" + script + " " + Site().string() + " " + arguments;
+  const int status = std::system(command.c_str());
+  if (status != 0) ADD_FAILURE() << command;
+  return status;
+}
+
 TEST(Browser, PlaysLevelsOneToThreeLikeTheDesktopAndKeepsTheProgressOverAReload) {
-  const fs::path site = fs::path(VIALS_SOURCE_DIR) / "build-web";
+  const fs::path site = Site();
   if (const std::string missing = Missing(site); !missing.empty()) {
     GTEST_SKIP() << "browser test skipped; missing:" << missing;
   }
@@ -114,9 +127,7 @@ TEST(Browser, PlaysLevelsOneToThreeLikeTheDesktopAndKeepsTheProgressOverAReload)
       RunVials("script - --seed " + seed + game, script + "screenshot " + dir + "/desktop.png\n");
   ASSERT_EQ(desktop.status, 0);
 
-  const std::string command = "node --experimental-websocket --no-warnings " + std::string(VIALS_SOURCE_DIR) +
-                              "/tests/web/e2e.mjs " + site.string() + " " + dir + "/play.script " + seed + " " + dir;
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  ASSERT_EQ(RunPage("e2e.mjs", dir + "/play.script " + seed + " " + dir), 0);
   const auto page = ReadLines(fs::path(dir) / "trace.jsonl");
   for (const auto& line : page) {
     if (line.value("kind", "") == "error") ADD_FAILURE() << line;
@@ -163,7 +174,76 @@ TEST(Browser, PlaysLevelsOneToThreeLikeTheDesktopAndKeepsTheProgressOverAReload)
   EXPECT_LT(d.mean, 4.0);
   EXPECT_LT(d.farShare, 0.01);
   std::cout << "browser: mean channel difference " << d.mean << ", pixels far apart " << d.farShare * 100 << " %\n";
+
+  // Moves in flight: what the frames left by repainting only their changes is the picture
+  // painted whole.
+  const Difference flight = Compare(dir + "/flight-changes.png", dir + "/flight-whole.png");
+  EXPECT_LT(flight.mean, 0.05);
+  EXPECT_EQ(flight.farShare, 0.0);
 }
+
+// Level 1's hints and dialogs as a new player meets them: the tap and pour hints, the settings
+// with their switches on and off, the reset question, the backgrounds, the congratulations.
+constexpr const char* DIALOG_WALK =
+    "frames 2\ndump layout\nclick tube:0\nframes 30\ndump layout\nclick menu\nwait 0.5\ndump layout\n"
+    "click menu.sound\nclick menu.vibration\nclick menu.symbols\nframes 2\ndump layout\n"
+    "click menu.reset\nwait 0.5\ndump layout\nclick confirm.cancel\nwait 0.5\nclick menu.background\nwait 0.5\n"
+    "dump layout\nclick backgrounds.close\nwait 0.5\nclick menu.close\nwait 0.5\nclick tube:1\nwait 2.5\n"
+    "dump layout\n";
+
+// The labels of each layout dump by name and text (a label whose text differs, the version
+// with its build number, is left out).
+std::vector<std::map<std::string, nlohmann::json>> Labels(const std::vector<nlohmann::json>& dumps) {
+  std::vector<std::map<std::string, nlohmann::json>> out;
+  for (const auto& dump : dumps) {
+    if (dump.value("kind", "") != "layout") continue;
+    auto& labels = out.emplace_back();
+    for (const auto& text : dump["texts"]) labels[text["name"].get<std::string>() + " \"" + text["text"].get<std::string>() + "\""] = text;
+  }
+  return out;
+}
+
+class BrowserText : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BrowserText, LabelsFitTheirBoxesAsOnTheDesktop) {
+  if (const std::string missing = Missing(Site()); !missing.empty()) {
+    GTEST_SKIP() << "browser test skipped; missing:" << missing;
+  }
+  const std::string locale = GetParam();
+  const std::string dir = TempDir("browser-text");
+  std::ofstream(dir + "/walk.script") << DIALOG_WALK;
+  const RunResult desktop = RunVials("script - --seed 2 --variant liquid --locale " + locale, DIALOG_WALK);
+  ASSERT_EQ(desktop.status, 0);
+  ASSERT_EQ(RunPage("walk.mjs", locale + " " + dir + "/walk.script 2 " + dir), 0);
+  const auto expected = Labels(desktop.json);
+  const auto actual = Labels(ReadLines(fs::path(dir) / ("walk-" + locale + ".jsonl")));
+  ASSERT_EQ(actual.size(), expected.size());
+  ASSERT_EQ(expected.size(), 7u);
+
+  std::size_t compared = 0;
+  for (std::size_t dump = 0; dump < expected.size(); ++dump) {
+    for (const auto& [label, want] : expected[dump]) {
+      const auto found = actual[dump].find(label);
+      if (found == actual[dump].end()) continue;
+      const nlohmann::json& got = found->second;
+      SCOPED_TRACE("dump " + std::to_string(dump) + ": " + label + "\n page " + got.dump() + "\n desktop " + want.dump());
+      ++compared;
+      // Fitted as the desktop fits it: inside its box, whole words, no smaller than its minimum,
+      // at the desktop's size and on as many lines, as wide within the fonts' rounding.
+      EXPECT_TRUE(got["fits"].get<bool>());
+      EXPECT_FALSE(got["wordBroken"].get<bool>());
+      EXPECT_GE(got["size"].get<double>(), got["minSize"].get<double>() - 0.1);
+      EXPECT_EQ(got["lines"], want["lines"]);
+      EXPECT_NEAR(got["size"].get<double>(), want["size"].get<double>(), 0.03 * want["size"].get<double>());
+      const double width = want["ink"]["w"].get<double>();
+      EXPECT_NEAR(got["ink"]["w"].get<double>(), width, 0.03 * width + 2.0);
+    }
+  }
+  EXPECT_GT(compared, 30u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, BrowserText, ::testing::Values("de", "fr"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace vials::test

@@ -30,6 +30,21 @@ export function serve(root) {
   }));
 }
 
+// A legal move of the level shown (from a tube with a top colour onto the same colour or into
+// an empty tube with room), picked by `random`; null when there is none.
+export async function legalMove(page, random) {
+  const dump = (await page.eval('vials.script(["dump level"])')).find((l) => l.includes('"level"'));
+  const tubes = JSON.parse(dump).json.m_tubes.map((t) => ({
+    room: t.m_segmentTargetCount - t.m_segments.length,
+    top: t.m_segments.length ? JSON.stringify(t.m_segments[t.m_segments.length - 1].m_color) : null,
+  }));
+  const moves = [];
+  tubes.forEach((a, i) => tubes.forEach((b, j) => {
+    if (i !== j && a.top !== null && b.room > 0 && (b.top === null || b.top === a.top)) moves.push([i, j]);
+  }));
+  return moves.length ? moves[random(moves.length)] : null;
+}
+
 export class Browser {
   static async launch(executable) {
     const profile = mkdtempSync(join(tmpdir(), 'vials-chromium-'));

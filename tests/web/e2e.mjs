@@ -3,11 +3,13 @@
 // window.vials.script, takes a screenshot, reloads the page and dumps what it kept. The C++ test
 // tests/e2e/browser_test.cpp compares the results with the desktop's.
 //   node --experimental-websocket tests/web/e2e.mjs SITE SCRIPT SEED OUT
-// writes OUT/trace.jsonl, OUT/web.png, OUT/reload.jsonl, OUT/damaged.json (a damaged stored level)
-// and OUT/page.json (first frame, console).
+// writes OUT/trace.jsonl, OUT/web.png, OUT/flight-changes.png and OUT/flight-whole.png (moves
+// in flight as the frames' repaints of their changes left the canvas, and the same picture
+// painted whole), OUT/reload.jsonl, OUT/damaged.json (a damaged stored level) and OUT/page.json
+// (first frame, console).
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { Browser, findChromium, serve } from './browser.mjs';
+import { Browser, findChromium, legalMove, serve } from './browser.mjs';
 
 const [site, scriptPath, seed, out] = process.argv.slice(2);
 const lines = readFileSync(scriptPath, 'utf8').split('\n');
@@ -17,8 +19,10 @@ async function started(page) {
   await page.eval('new Promise(function (r) { (function poll() { if (vials.stats.firstFrameMs !== null) r(); else setTimeout(poll, 10); })(); })');
   return page.eval('vials.stats.firstFrameMs');
 }
-// A few animation frames, so that the canvas shows the game's state after a script.
-const settle = 'new Promise(function (r) { var n = 0; (function f() { if (++n > 3) r(); else requestAnimationFrame(f); })(); })';
+// `count` animation frames of the page.
+const frames = (count) => `new Promise(function (r) { var n = 0; (function f() { if (++n > ${count}) r(); else requestAnimationFrame(f); })(); })`;
+// A few frames, so that the canvas shows the game's state after a script.
+const settle = frames(3);
 
 const server = await serve(site);
 const browser = await Browser.launch(findChromium());
@@ -30,6 +34,19 @@ try {
   writeFileSync(join(out, 'trace.jsonl'), trace.join('\n') + '\n');
   await page.eval(settle);
   writeFileSync(join(out, 'web.png'), await page.screenshot());
+  // Two moves set off, the page's own frames repainting what changes, then held mid-flight.
+  let state = 3;
+  const random = (n) => { state = (state * 1103515245 + 12345) % 2147483648; return state % n; };
+  for (let i = 0; i < 2; ++i) {
+    const move = await legalMove(page, random);
+    if (move) await page.eval(`vials.script(["click tube:${move[0]}", "click tube:${move[1]}"]).length`);
+    await page.eval(frames(8));
+  }
+  await page.eval('vials.hold(true); true');
+  writeFileSync(join(out, 'flight-changes.png'), await page.screenshot());
+  await page.eval('vials.repaint(); true');
+  writeFileSync(join(out, 'flight-whole.png'), await page.screenshot());
+  await page.eval('vials.hold(false); true');
   await page.reload();
   await started(page);
   const reload = await page.eval('vials.script(["dump prefs"])');

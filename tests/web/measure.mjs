@@ -1,14 +1,21 @@
 // The browser build's figures, measured in headless Chromium on this machine and printed as one
-// JSON line: time from navigation to the first drawn frame, the page's compressed weight, the
-// frame work (median and 99th percentile) on level 111 with moves in flight at 1080 × 1920,
-// and the heap after ten levels. Also writes a phone-shaped screenshot to OUT/phone.png.
-//   node --experimental-websocket tests/web/measure.mjs SITE OUT
-import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+// JSON line: time from navigation to the first drawn frame, the page's compressed weight, frame
+// times on level 111 with moves in flight at 1080 × 1920 for each game, and the heap after ten
+// levels. Also writes phone-shaped screenshots to OUT (portrait and landscape).
+//   node --experimental-websocket tests/web/measure.mjs SITE OUT [liquid|balls ...]
+//
+// A frame's time is the browser's main-thread work for that animation frame (its
+// BeginMainFrame in Chromium's trace: the game's step and drawing calls, then the canvas's
+// rasterisation and the commit), over the frames that painted something; `game_*` is the
+// game's own part of every frame, as the page timed it.
+import { mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { Browser, findChromium, serve } from './browser.mjs';
+import { Browser, findChromium, legalMove, serve } from './browser.mjs';
 
-const [site, out] = process.argv.slice(2);
+const [site, out, ...gameArgs] = process.argv.slice(2);
+const games = gameArgs.length > 0 ? gameArgs : ['liquid', 'balls'];
+mkdirSync(out, { recursive: true });
 
 function weight(dir) {
   let raw = 0, gz = 0;
@@ -24,14 +31,69 @@ function weight(dir) {
 }
 function percentile(values, p) {
   const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
+  return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))] : null;
 }
+const ms = (v) => (v === null ? null : +v.toFixed(2));
 async function started(page) {
   await page.eval('vials.ready');
   await page.eval('new Promise(function (r) { (function poll() { if (vials.stats.firstFrameMs !== null) r(); else setTimeout(poll, 10); })(); })');
   return page.eval('vials.stats.firstFrameMs');
 }
 const pause = (ms) => `new Promise(function (r) { setTimeout(r, ${ms}); })`;
+
+// The main thread's BeginMainFrame spans of a trace, each with whether the game painted in it
+// (the page stamps the trace then).
+function mainFrames(events) {
+  const frames = events.filter((e) => e.name === 'ProxyMain::BeginMainFrame' && e.ph === 'X').sort((a, b) => a.ts - b.ts);
+  const stamps = events.filter((e) => e.name === 'TimeStamp' && e.args?.data?.message === 'vials painted').sort((a, b) => a.ts - b.ts);
+  let j = 0;
+  return frames.map((f) => {
+    while (j < stamps.length && stamps[j].ts < f.ts) ++j;
+    const inside = j < stamps.length && stamps[j].tid === f.tid && stamps[j].ts <= f.ts + f.dur;
+    return { ms: f.dur / 1000, painted: inside };
+  });
+}
+
+async function frameTimes(browser, server, game) {
+  const page = await browser.page(360, 640, 3);
+  await page.navigate(server.url);
+  await started(page);
+  await page.eval(`localStorage.clear(); localStorage.setItem("vials/LevelNumber", "i:111");
+                   localStorage.setItem("vials/Variant", "s:${game}"); true`);
+  await page.reload();
+  await started(page);
+  await page.eval(pause(500));
+  await page.eval('vials.stats.frames.length = 0; vials.stats.painted = 0; vials.stats.stamp = true; true');
+  const events = [];
+  const listener = (m) => { if (m.method === 'Tracing.dataCollected') events.push(...m.params.value); };
+  browser.listeners.push(listener);
+  await page.send('Tracing.start', { categories: 'cc,devtools.timeline', transferMode: 'ReportEvents' });
+  // A legal move started every 0.3 s through the hook, so that several are in flight at once.
+  let seed = 7, moves = 0;
+  const random = (n) => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed % n; };
+  for (let i = 0; i < 30; ++i) {
+    const move = await legalMove(page, random);
+    if (!move) break;
+    await page.eval(`vials.script(["click tube:${move[0]}", "click tube:${move[1]}"]).length`);
+    ++moves;
+    await page.eval(pause(300));
+    // Random moves can leave a board that cannot be solved: its dialog offers a restart.
+    const layout = (await page.eval('vials.script(["dump layout"])')).find((l) => l.includes('"layout"'));
+    if (layout && layout.includes('Dialogs/Stuck/')) await page.eval('vials.script(["click stuck.restart"]).length');
+  }
+  const done = new Promise((r) => browser.listeners.push((m) => { if (m.method === 'Tracing.tracingComplete') r(); }));
+  await page.send('Tracing.end');
+  await done;
+  browser.listeners.splice(browser.listeners.indexOf(listener), 1);
+  const frames = mainFrames(events).filter((f) => f.painted).map((f) => f.ms);
+  const work = await page.eval('vials.stats.frames.slice()');
+  await page.send('Page.close').catch(() => {});
+  return {
+    moves, frames: frames.length,
+    frame_median_ms: ms(percentile(frames, 0.5)), frame_p99_ms: ms(percentile(frames, 0.99)),
+    game_median_ms: ms(percentile(work, 0.5)), game_p99_ms: ms(percentile(work, 0.99)),
+  };
+}
 
 const server = await serve(site);
 const browser = await Browser.launch(findChromium());
@@ -43,28 +105,8 @@ try {
   const w = weight(site);
   report.page_mb = +(w.raw / 1048576).toFixed(2);
   report.page_gzip_mb = +(w.gz / 1048576).toFixed(2);
-
-  // Level 111, a move started every 0.4 s through the hook, the page's own frames in between.
-  await page.eval('localStorage.clear(); localStorage.setItem("vials/LevelNumber", "i:111"); true');
-  await page.reload();
-  await started(page);
-  await page.eval(pause(500));
-  await page.eval('vials.stats.frames.length = 0; vials.stats.painted = 0; true');
-  const level = JSON.parse((await page.eval('vials.script(["dump level"])')).find((l) => l.includes('"level"'))).json;
-  const tubes = level.m_tubes.length;
-  let seed = 7;
-  const random = (n) => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed % n; };
-  for (let i = 0; i < 25; ++i) {
-    const from = random(tubes), to = random(tubes);
-    await page.eval(`vials.script(["click tube:${from}", "click tube:${to}"]).length`);
-    await page.eval(pause(400));
-  }
-  const frames = await page.eval('vials.stats.frames.slice()');
   report.level = 111;
-  report.frames = frames.length;
-  report.painted = await page.eval('vials.stats.painted');
-  report.frame_median_ms = +percentile(frames, 0.5).toFixed(2);
-  report.frame_p99_ms = +percentile(frames, 0.99).toFixed(2);
+  for (const game of games) report[game] = await frameTimes(browser, server, game);
 
   // Ten levels won with the cheat panel's "win", as a tester would.
   await page.eval('localStorage.clear(); true');
@@ -83,17 +125,14 @@ try {
   report.js_heap_mb = +((await page.eval('performance.memory.usedJSHeapSize')) / 1048576).toFixed(1);
   report.wasm_memory_mb = +((await page.eval('Module.HEAP8.length')) / 1048576).toFixed(1);
 
-  // A phone's shape: 412 × 915 CSS pixels at 2.625.
-  const phone = await browser.page(412, 915, 2.625);
-  await phone.navigate(server.url);
-  await started(phone);
-  await phone.eval(pause(300));
-  writeFileSync(join(out, 'phone.png'), await phone.screenshot());
-  const wide = await browser.page(915, 412, 2.625);
-  await wide.navigate(server.url);
-  await started(wide);
-  await wide.eval(pause(300));
-  writeFileSync(join(out, 'phone-landscape.png'), await wide.screenshot());
+  // A phone's shape: 412 × 915 CSS pixels at 2.625, upright and turned.
+  for (const [name, width, height] of [['phone', 412, 915], ['phone-landscape', 915, 412]]) {
+    const phone = await browser.page(width, height, 2.625);
+    await phone.navigate(server.url);
+    await started(phone);
+    await phone.eval(pause(300));
+    writeFileSync(join(out, name + '.png'), await phone.screenshot());
+  }
   console.log(JSON.stringify(report));
 } finally {
   browser.close();

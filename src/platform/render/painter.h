@@ -12,6 +12,7 @@
 // anti-aliased along the clip they are drawn in, so a pass always holds such a drawing whole.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -109,6 +110,8 @@ class Painter {
   std::vector<std::size_t> m_order;  // reused from frame to frame
   int m_frameWidth = 0;              // of the frame being painted
   int m_frameHeight = 0;
+  // The browser painter's own state (its canvas keeps the picture); none on the desktop.
+  std::shared_ptr<struct BackendState> m_backend;
 
   // This frame's commands in draw order, with their bounds.
   std::vector<const DrawCommand*> m_drawn;

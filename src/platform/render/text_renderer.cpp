@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/render/text_fit.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 // Fontconfig and Pango keep their font caches for the life of the process and free them with
 // no call at exit, which LeakSanitizer reports as leaks in every program that draws text. This
@@ -226,23 +228,7 @@ TextStyle TextRenderer::Fitted(const std::string& family, std::string_view text,
     const TextFit fit = Examine(placed, trial, boxWidth, boxHeight, 1.0);
     return wide && fit.fits;
   };
-  double size = style.size;
-  if (!fitsAt(size)) {
-    // Halving the interval between a size that fits and one that does not, to within 1%; under
-    // the minimum only when the minimum does not fit either, down to a quarter of the size.
-    double low = std::min(style.minSize, style.size);
-    double high = style.size;
-    const double floor = style.size * 0.25;
-    while (!fitsAt(low) && low > floor) {
-      high = low;
-      low = std::max(floor, low * 0.8);
-    }
-    while (high - low > style.size * 0.01) {
-      const double middle = (low + high) * 0.5;
-      (fitsAt(middle) ? low : high) = middle;
-    }
-    size = low;
-  }
+  const double size = FittedSize(style.size, style.minSize, fitsAt);
   if (m_fittedSizes.size() > 4096) m_fittedSizes.clear();
   m_fittedSizes.emplace(std::move(key), size);
   fitted.size = size;

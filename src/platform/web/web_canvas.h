@@ -7,7 +7,10 @@
 extern "C" {
 // Drawing on the page's canvas, in frame pixels. A transform is six numbers a b c d e f
 // (x' = a x + c y + e, y' = b x + d y + f).
+// Begin: the whole frame, filled with the background. Area: only the pixels [x0, x1) × [y0, y1),
+// filled with the background; what follows is clipped to them. End closes either.
 void vials_canvas_begin(int width, int height, float r, float g, float b, float a);
+void vials_canvas_area(int x0, int y0, int x1, int y1, float r, float g, float b, float a);
 void vials_canvas_clip(const double* transform, double width, double height, double bottomRadius);
 void vials_canvas_unclip();
 int vials_canvas_sprite_id(const char* name);
@@ -17,8 +20,14 @@ void vials_canvas_line(const double* transform, double x0, double y0, double x1,
                        const float* rgba1, double width, int roundCaps);
 void vials_canvas_text(const char* text, const char* family, int weight, int italic, double size,
                        const double* transform, double width, double height, double pivotX, double pivotY,
-                       const float* rgba, int alignH, int alignV, int wrap, double outlineWidth,
+                       const float* rgba, int alignH, int alignV, int wrap, int words, double outlineWidth,
                        const float* outlineRgba, double shadowX, double shadowY, const float* shadowRgba);
+// How the page lays a text out in a width × height box at an em size, as it draws it (`words`:
+// lines break only between words). Writes seven numbers: the ink's x, y, width and height from
+// the box's top-left corner (y down, no outline), the widest line's width, the line count, and
+// 1 when a line break falls inside a word.
+void vials_canvas_text_layout(const char* text, const char* family, int weight, int italic, double size, double width,
+                              double height, int alignH, int alignV, int wrap, int words, double* out);
 void vials_canvas_end();
 // The colour of a frame pixel, as 0xAARRGGBB.
 std::uint32_t vials_canvas_pixel(int x, int y);

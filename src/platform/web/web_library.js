@@ -2,6 +2,7 @@
 // script, vials_page.js, which keeps the canvas, the atlases, the storage and the sound.
 mergeInto(LibraryManager.library, {
   vials_canvas_begin: function (w, h, r, g, b, a) { VialsPage.begin(w, h, r, g, b, a); },
+  vials_canvas_area: function (x0, y0, x1, y1, r, g, b, a) { VialsPage.area(x0, y0, x1, y1, r, g, b, a); },
   vials_canvas_clip: function (m, w, h, radius) { VialsPage.clip(HEAPF64, m >> 3, w, h, radius); },
   vials_canvas_unclip: function () { VialsPage.unclip(); },
   vials_canvas_sprite_id: function (name) { return VialsPage.spriteId(UTF8ToString(name)); },
@@ -11,10 +12,14 @@ mergeInto(LibraryManager.library, {
   vials_canvas_line: function (m, x0, y0, x1, y1, c0, c1, width, round) {
     VialsPage.line(HEAPF64, m >> 3, x0, y0, x1, y1, HEAPF32, c0 >> 2, c1 >> 2, width, round);
   },
-  vials_canvas_text: function (text, family, weight, italic, size, m, w, h, px, py, rgba, ah, av, wrap, ow, orgba,
-                               sx, sy, srgba) {
+  vials_canvas_text: function (text, family, weight, italic, size, m, w, h, px, py, rgba, ah, av, wrap, words, ow,
+                               orgba, sx, sy, srgba) {
     VialsPage.text(UTF8ToString(text), UTF8ToString(family), weight, italic, size, HEAPF64, m >> 3, w, h, px, py,
-                   HEAPF32, rgba >> 2, ah, av, wrap, ow, orgba >> 2, sx, sy, srgba >> 2);
+                   HEAPF32, rgba >> 2, ah, av, wrap, words, ow, orgba >> 2, sx, sy, srgba >> 2);
+  },
+  vials_canvas_text_layout: function (text, family, weight, italic, size, w, h, ah, av, wrap, words, out) {
+    var r = VialsPage.textLayout(UTF8ToString(text), UTF8ToString(family), weight, italic, size, w, h, ah, av, wrap, words);
+    HEAPF64.set(r, out >> 3);
   },
   vials_canvas_end: function () { VialsPage.end(); },
   vials_canvas_pixel: function (x, y) { return VialsPage.pixel(x, y); },

@@ -4,9 +4,6 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <cstring>
-#include <variant>
-#include <vector>
 
 #include "platform/render/frame_surface.h"
 #include "platform/render/scene_drawer.h"
@@ -19,66 +16,18 @@
 
 namespace vials {
 
-namespace {
-
-// FNV-1a over the bytes of a frame's commands: the same picture twice hashes the same.
-struct Hash {
-  std::uint64_t value = 1469598103934665603ULL;
-  void Bytes(const void* data, std::size_t size) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) value = (value ^ p[i]) * 1099511628211ULL;
-  }
-  template <typename T>
-  void Plain(const T& v) {
-    Bytes(&v, sizeof v);
-  }
-};
-
-void HashCommand(Hash& h, const DrawCommand& c) {
-  h.Plain(c.key.layer);
-  h.Plain(c.key.z);
-  h.Plain(c.key.sortingOrder);
-  h.Plain(c.key.hierarchyOrder);
-  if (c.clip) {
-    h.Plain(c.clip->transform);
-    h.Plain(c.clip->width);
-    h.Plain(c.clip->height);
-    h.Plain(c.clip->bottomCornerRadius);
-  }
-  h.Plain(c.shape.index());
-  std::visit(
-      [&h](const auto& s) {
-        using T = std::decay_t<decltype(s)>;
-        h.Plain(s.transform);
-        if constexpr (std::is_same_v<T, SpriteDraw>) {
-          h.Plain(s.sprite ? s.sprite->Id() : 0);
-          h.Plain(s.width), h.Plain(s.height), h.Plain(s.pivot), h.Plain(s.color), h.Plain(s.preserveAspect);
-        } else if constexpr (std::is_same_v<T, LineDraw>) {
-          h.Plain(s.from), h.Plain(s.to), h.Plain(s.fromColor), h.Plain(s.toColor), h.Plain(s.width);
-          h.Plain(s.roundCaps);
-        } else if constexpr (std::is_same_v<T, ParticlesDraw>) {
-          h.Plain(s.sprite ? s.sprite->Id() : 0);
-          if (!s.particles.empty()) h.Bytes(s.particles.data(), s.particles.size() * sizeof(Particle));
-        } else {
-          h.Bytes(s.text.data(), s.text.size());
-          h.Plain(s.style.size), h.Plain(s.style.color), h.Plain(s.width), h.Plain(s.height), h.Plain(s.pivot);
-          h.Bytes(s.style.font.family.data(), s.style.font.family.size());
-          h.Plain(s.style.outlineWidth), h.Plain(s.style.shadowOffset), h.Plain(s.style.horizontal);
-          h.Plain(s.style.vertical);
-        }
-      },
-      c.shape);
-}
-
-}  // namespace
-
 struct WebSession::Loop {
   Scene* scene = nullptr;
   SceneDrawer drawer;
   std::unique_ptr<FrameSurface> frame;
   double last = 0.0;
-  std::uint64_t shown = 0;  // hash of the picture on the canvas; 0: none yet
+  bool held = false;  // the test hook's pause: no step, no paint
 };
+
+namespace {
+// The session the page shows, for the test hook's calls.
+WebSession* g_shown = nullptr;
+}  // namespace
 
 WebSession::WebSession() : m_loop(std::make_unique<Loop>()) {
   AudioDevice::Install(std::make_unique<WebAudioDevice>());
@@ -89,6 +38,7 @@ WebSession::WebSession() : m_loop(std::make_unique<Loop>()) {
 }
 
 WebSession::~WebSession() {
+  if (g_shown == this) g_shown = nullptr;
   emscripten_cancel_main_loop();
   AudioDevice::Install(nullptr);
   Haptics::Install(nullptr);
@@ -99,7 +49,7 @@ void WebSession::Resize(int width, int height) {
   height = std::clamp(height, 1, FrameSurface::MAX_SIDE);
   if (m_loop->frame && m_loop->frame->Width() == width && m_loop->frame->Height() == height) return;
   m_loop->frame = std::make_unique<FrameSurface>(width, height);
-  m_loop->shown = 0;
+  m_loop->drawer.GetPainter().Invalidate();  // a resized canvas has lost its picture
 }
 
 int WebSession::Width() const { return m_loop->frame->Width(); }
@@ -108,22 +58,21 @@ int WebSession::Height() const { return m_loop->frame->Height(); }
 void WebSession::Run(Scene& scene) {
   m_loop->scene = &scene;
   m_loop->last = emscripten_get_now();
+  g_shown = this;
   emscripten_request_animation_frame_loop(
       [](double now, void* data) -> EM_BOOL {
         Loop& loop = *static_cast<Loop*>(data);
+        if (loop.held) {
+          loop.last = now;  // the game's clock stands still meanwhile
+          return EM_TRUE;
+        }
         const double frameTime = std::clamp((now - loop.last) / 1000.0, 0.0, FrameClock::MAX_FRAME_TIME);
         loop.last = now;
         const double start = emscripten_get_now();
         bool painted = false;
         loop.scene->SetDrawer([&loop, &painted](Scene& drawn) {
-          std::vector<DrawCommand> commands = loop.drawer.Collect(drawn, loop.frame->Width(), loop.frame->Height());
-          Hash hash;
-          for (const DrawCommand& c : commands) HashCommand(hash, c);
-          hash.Plain(loop.frame->Width()), hash.Plain(loop.frame->Height());
-          if (hash.value == loop.shown) return;  // the same picture: nothing to repaint
-          loop.drawer.GetPainter().Paint(*loop.frame, commands);
-          loop.shown = hash.value;
-          painted = true;
+          // Only the rectangles whose picture changed are painted again; none when nothing did.
+          painted = !loop.drawer.DrawChanges(drawn, *loop.frame).empty();
         });
         AudioDevice::Current().Advance(frameTime);
         loop.scene->Step(frameTime);
@@ -134,4 +83,19 @@ void WebSession::Run(Scene& scene) {
       m_loop.get());
 }
 
+void WebSession::HoldShown(bool held) {
+  if (g_shown != nullptr) g_shown->m_loop->held = held;
+}
+
+void WebSession::RepaintShown() {
+  if (g_shown == nullptr || g_shown->m_loop->scene == nullptr) return;
+  Loop& loop = *g_shown->m_loop;
+  loop.drawer.Draw(*loop.scene, *loop.frame);
+}
+
 }  // namespace vials
+
+// The test hook's window.vials.hold and .repaint: a test compares the picture the frames'
+// repaints of their changes left on the canvas with the same picture painted whole.
+extern "C" EMSCRIPTEN_KEEPALIVE void vials_hold(int held) { vials::WebSession::HoldShown(held != 0); }
+extern "C" EMSCRIPTEN_KEEPALIVE void vials_repaint() { vials::WebSession::RepaintShown(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <numeric>
 
@@ -155,6 +156,63 @@ SpriteRef MakeSoftDisc() {
   });
 }
 
+// The rectangle a sprite's picture fills in its local space: left, bottom, width, height.
+struct LocalRect {
+  double left, bottom, w, h;
+};
+
+std::optional<LocalRect> SpriteRect(const SpriteDraw& draw) {
+  if (!draw.sprite || !draw.transform.IsDrawable() || !(draw.color.a > 0.0F)) return std::nullopt;
+  if (!(draw.width > 0.0) || !(draw.height > 0.0) || !std::isfinite(draw.width) || !std::isfinite(draw.height)) {
+    return std::nullopt;
+  }
+  LocalRect r{-draw.pivot.x * draw.width, -draw.pivot.y * draw.height, draw.width, draw.height};
+  if (draw.preserveAspect) {
+    const double aspect = draw.sprite->Aspect();
+    if (r.w / r.h > aspect) {
+      r.w = r.h * aspect;
+    } else {
+      r.h = r.w / aspect;
+    }
+    r.left += (draw.width - r.w) * 0.5;
+    r.bottom += (draw.height - r.h) * 0.5;
+  }
+  return r;
+}
+// Transforms within this share of their scale of one turn count as turned alike (world
+// matrices are floats): over a picture 1000 pixels across the error stays a hundredth of a pixel.
+constexpr double TURN_TOLERANCE = 1e-5;
+// Pixels around a turned group's scratch picture: snapping and anti-aliasing bleed, and the
+// turned picture's filter reads one pixel past what it shows.
+constexpr double SCRATCH_MARGIN = 2.0;
+// A larger scratch picture is not worth its memory: the group's members are drawn one by one.
+constexpr long long MAX_SCRATCH_PIXELS = 1LL << 22;
+
+// The turn (radians, frame pixels) of a command that may join a turned group: a sprite turned
+// neither upright nor mirrored, with a drawable clip if it has one.
+std::optional<double> TurnOf(const DrawCommand& command) {
+  const auto* draw = std::get_if<SpriteDraw>(&command.shape);
+  if (draw == nullptr || !draw->sprite || !draw->transform.IsDrawable()) return std::nullopt;
+  const Affine& t = draw->transform;
+  if (!(t.Determinant() < 0.0)) return std::nullopt;  // local y up lands y down unless mirrored
+  if (std::abs(t.xy) < 1e-9 && std::abs(t.yx) < 1e-9) return std::nullopt;
+  if (command.clip && !ClipDrawable(*command.clip)) return std::nullopt;
+  return std::atan2(t.yx, t.xx);
+}
+
+// `t` turned back by `back`, when that leaves a plain upright scaling (the tolerance's
+// leftovers dropped): the same turn as the group's.
+std::optional<Affine> Unturned(const Affine& back, const Affine& t) {
+  Affine u = back * t;
+  const double tolerance = TURN_TOLERANCE * (std::abs(u.xx) + std::abs(u.yy));
+  if (!(u.xx > 0.0) || !(u.yy < 0.0) || !(std::abs(u.xy) <= tolerance) || !(std::abs(u.yx) <= tolerance)) {
+    return std::nullopt;
+  }
+  u.xy = 0.0;
+  u.yx = 0.0;
+  return u;
+}
+
 }  // namespace
 
 // [SECTION] frame
@@ -210,6 +268,7 @@ void Painter::PaintFrame(cairo_surface_t* target, std::span<const DrawCommand> c
   m_drawn.resize(m_order.size());
   for (std::size_t i = 0; i < m_order.size(); ++i) m_drawn[i] = &commands[m_order[i]];
   m_bounds.assign(m_drawn.size(), Reach{});
+  FormGroups();
 
   bool whole = !changesOnly || !m_retained || target != m_target || m_frameWidth != m_targetWidth ||
                m_frameHeight != m_targetHeight || !Same(background, m_background);
@@ -229,6 +288,27 @@ void Painter::PaintFrame(cairo_surface_t* target, std::span<const DrawCommand> c
     for (std::size_t i = 0; i < m_lastDrawn.size(); ++i) {
       if (!m_kept[i]) m_region.Add(m_lastBounds[i].rect);
     }
+    // A group paints its members' pixels together: unless the same drawings form it as before,
+    // all of it changes, where it was and where it is.
+    m_lastGroupKept.assign(m_lastGroups.size(), false);
+    for (TurnedGroup& group : m_groups) {
+      if (const std::size_t before = GroupBefore(group); before != NONE) {
+        group.rect = m_lastGroups[before].rect;  // its members kept their shared reach too
+        m_lastGroupKept[before] = true;
+        continue;
+      }
+      for (std::size_t k = group.first; k < group.first + group.count; ++k) {
+        if (m_twins[k] != NONE) m_bounds[k] = Bounds(*m_drawn[k]);  // not a group's reach of before
+      }
+      SpanGroup(group);
+      m_region.Add(group.rect);
+    }
+    for (std::size_t g = 0; g < m_lastGroups.size(); ++g) {
+      if (!m_lastGroupKept[g]) m_region.Add(m_lastGroups[g].rect);
+    }
+    for (std::size_t i = 0; i < m_drawn.size(); ++i) {
+      if (m_groupOf[i] == NONE && m_twins[i] != NONE && m_lastGroupOf[m_twins[i]] != NONE) m_bounds[i] = Bounds(*m_drawn[i]);
+    }
     m_region.Merge();
     bool grown = true;
     for (int round = 0; round < ENCLOSE_ROUNDS && grown; ++round) {
@@ -240,6 +320,7 @@ void Painter::PaintFrame(cairo_surface_t* target, std::span<const DrawCommand> c
     whole = grown || static_cast<double>(m_region.Area()) > WHOLE_FRAME_SHARE * static_cast<double>(frame.Area());
   } else if (changesOnly) {
     for (std::size_t i = 0; i < m_drawn.size(); ++i) m_bounds[i] = Bounds(*m_drawn[i]);
+    for (TurnedGroup& group : m_groups) SpanGroup(group);
   }
 
   m_damage.clear();
@@ -276,6 +357,8 @@ void Painter::PaintFrame(cairo_surface_t* target, std::span<const DrawCommand> c
   m_lastDrawn.resize(m_last.size());
   for (std::size_t i = 0; i < m_last.size(); ++i) m_lastDrawn[i] = &m_last[i];
   m_lastBounds = m_bounds;
+  m_lastGroupOf = m_groupOf;
+  m_lastGroups = m_groups;
   m_retained = true;
   m_target = target;
   m_targetWidth = m_frameWidth;
@@ -293,6 +376,8 @@ void Painter::PaintPass(cairo_t* cr, const Color& background, const PixelRect* a
   std::optional<ClipRect> active;
   for (std::size_t i = 0; i < m_drawn.size(); ++i) {
     if (area != nullptr && !m_bounds[i].rect.Intersects(*area)) continue;
+    const std::size_t group = m_groupOf[i];
+    if (group != NONE && m_groups[group].first != i) continue;  // drawn with the group's first
     const DrawCommand& command = *m_drawn[i];
     if (!SameClip(active, command.clip)) {
       if (active) cairo_restore(cr);
@@ -308,11 +393,136 @@ void Painter::PaintPass(cairo_t* cr, const Color& background, const PixelRect* a
         active = command.clip;
       }
     }
+    if (group != NONE) {
+      DrawGroup(cr, m_groups[group]);
+      continue;
+    }
     cairo_save(cr);
     std::visit([&](const auto& shape) { Draw(cr, shape); }, command.shape);
     cairo_restore(cr);
   }
   if (active) cairo_restore(cr);
+}
+
+// [SECTION] turned groups
+
+void Painter::FormGroups() {
+  m_groupOf.assign(m_drawn.size(), NONE);
+  m_groups.clear();
+  auto turnedAlike = [&](std::size_t i, const Affine& back) {
+    return TurnOf(*m_drawn[i]) && Unturned(back, std::get<SpriteDraw>(m_drawn[i]->shape).transform);
+  };
+  for (std::size_t i = 0; i < m_drawn.size();) {
+    std::size_t end = i + 1;
+    if (const std::optional<double> angle = TurnOf(*m_drawn[i])) {
+      const Affine back = Affine::Rotation(-*angle);
+      if (turnedAlike(i, back)) {
+        while (end < m_drawn.size() && SameClip(m_drawn[i]->clip, m_drawn[end]->clip) && turnedAlike(end, back)) ++end;
+      }
+    }
+    if (end - i >= 2) {
+      std::fill(m_groupOf.begin() + static_cast<std::ptrdiff_t>(i), m_groupOf.begin() + static_cast<std::ptrdiff_t>(end),
+                m_groups.size());
+      m_groups.push_back({i, end - i, {}});
+    }
+    i = end;
+  }
+}
+
+void Painter::SpanGroup(TurnedGroup& group) {
+  group.rect = {};
+  for (std::size_t k = group.first; k < group.first + group.count; ++k) group.rect = group.rect.Union(m_bounds[k].rect);
+  for (std::size_t k = group.first; k < group.first + group.count; ++k) m_bounds[k] = {group.rect, true};
+}
+
+std::size_t Painter::GroupBefore(const TurnedGroup& group) const {
+  const std::size_t first = m_twins[group.first];
+  if (first == NONE || m_lastGroupOf[first] == NONE) return NONE;
+  const std::size_t before = m_lastGroupOf[first];
+  if (m_lastGroups[before].count != group.count) return NONE;
+  // Twins keep their order, so the same count of twins in one group is all of it.
+  for (std::size_t k = group.first; k < group.first + group.count; ++k) {
+    if (m_twins[k] == NONE || m_lastGroupOf[m_twins[k]] != before) return NONE;
+  }
+  return before;
+}
+
+void Painter::DrawGroup(cairo_t* cr, const TurnedGroup& group) {
+  const std::span<const DrawCommand* const> members(m_drawn.data() + group.first, group.count);
+  auto sprite = [](const DrawCommand* command) -> const SpriteDraw& { return std::get<SpriteDraw>(command->shape); };
+  const double angle = std::atan2(sprite(members[0]).transform.yx, sprite(members[0]).transform.xx);
+  const Affine back = Affine::Rotation(-angle);
+
+  // The upright box the members fill, cut to the frame and the clip.
+  constexpr double INF = std::numeric_limits<double>::infinity();
+  std::array<double, 4> box{INF, INF, -INF, -INF};
+  for (const DrawCommand* member : members) {
+    const std::optional<LocalRect> rect = SpriteRect(sprite(member));
+    if (!rect) continue;
+    const auto [left, top, right, bottom] =
+        Extent(*Unturned(back, sprite(member).transform), rect->left, rect->bottom, rect->w, rect->h);
+    box = {std::min(box[0], left), std::min(box[1], top), std::max(box[2], right), std::max(box[3], bottom)};
+  }
+  auto cut = [&box](const std::array<double, 4>& limit) {
+    box = {std::max(box[0], limit[0] - SCRATCH_MARGIN), std::max(box[1], limit[1] - SCRATCH_MARGIN),
+           std::min(box[2], limit[2] + SCRATCH_MARGIN), std::min(box[3], limit[3] + SCRATCH_MARGIN)};
+  };
+  cut(Extent(back, 0, 0, m_frameWidth, m_frameHeight));
+  if (const std::optional<ClipRect>& clip = members[0]->clip) {
+    cut(Extent(back * clip->transform, -clip->width * 0.5, -clip->height * 0.5, clip->width, clip->height));
+  }
+  if (!(box[0] < box[2] && box[1] < box[3])) return;  // nothing on the frame
+  const double x0 = std::floor(box[0] - SCRATCH_MARGIN);
+  const double y0 = std::floor(box[1] - SCRATCH_MARGIN);
+  const double width = std::ceil(box[2] + SCRATCH_MARGIN) - x0;
+  const double height = std::ceil(box[3] + SCRATCH_MARGIN) - y0;
+
+  cairo_surface_t* surface = nullptr;
+  if (width <= SpriteCache::MAX_PIXEL_SIZE && height <= SpriteCache::MAX_PIXEL_SIZE &&
+      width * height <= static_cast<double>(MAX_SCRATCH_PIXELS)) {
+    m_scratch.assign(static_cast<std::size_t>(width * height), 0);
+    surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(m_scratch.data()), CAIRO_FORMAT_ARGB32,
+                                                  static_cast<int>(width), static_cast<int>(height),
+                                                  static_cast<int>(width) * 4);
+  }
+  if (surface == nullptr || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    if (surface != nullptr) cairo_surface_destroy(surface);
+    for (const DrawCommand* member : members) {
+      cairo_save(cr);
+      Draw(cr, sprite(member));
+      cairo_restore(cr);
+    }
+    return;
+  }
+
+  // Culling and snapping reckon with the surface being drawn on: the scratch picture for now.
+  const int frameWidth = m_frameWidth;
+  const int frameHeight = m_frameHeight;
+  m_frameWidth = static_cast<int>(width);
+  m_frameHeight = static_cast<int>(height);
+  cairo_t* scratch = cairo_create(surface);
+  const Affine toScratch = Affine::Translation(-x0, -y0);
+  for (const DrawCommand* member : members) {
+    SpriteDraw upright = sprite(member);
+    upright.transform = toScratch * *Unturned(back, upright.transform);
+    cairo_save(scratch);
+    Draw(scratch, upright);
+    cairo_restore(scratch);
+  }
+  cairo_destroy(scratch);
+  m_frameWidth = frameWidth;
+  m_frameHeight = frameHeight;
+  cairo_surface_flush(surface);
+
+  // Under the group's clip, which the pass has set.
+  cairo_save(cr);
+  const PicturePlacement place{Affine::Rotation(angle) * Affine::Translation(x0, y0), static_cast<int>(width),
+                               static_cast<int>(height), false};
+  SetPictureSource(cr, place, surface);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_surface_finish(surface);
+  cairo_surface_destroy(surface);
 }
 
 // [SECTION] bounds
@@ -376,24 +586,9 @@ Painter::Reach Painter::ShapeBounds(const TextDraw& draw) {
 // [SECTION] sprites
 
 std::optional<PicturePlacement> Painter::PlaceSprite(const SpriteDraw& draw) const {
-  if (!draw.sprite || !draw.transform.IsDrawable() || !(draw.color.a > 0.0F)) return std::nullopt;
-  if (!(draw.width > 0.0) || !(draw.height > 0.0) || !std::isfinite(draw.width) || !std::isfinite(draw.height)) {
-    return std::nullopt;
-  }
-  double w = draw.width;
-  double h = draw.height;
-  double left = -draw.pivot.x * draw.width;
-  double bottom = -draw.pivot.y * draw.height;
-  if (draw.preserveAspect) {
-    const double aspect = draw.sprite->Aspect();
-    if (w / h > aspect) {
-      w = h * aspect;
-    } else {
-      h = w / aspect;
-    }
-    left += (draw.width - w) * 0.5;
-    bottom += (draw.height - h) * 0.5;
-  }
+  const std::optional<LocalRect> rect = SpriteRect(draw);
+  if (!rect) return std::nullopt;
+  const auto [left, bottom, w, h] = *rect;
   const Affine& t = draw.transform;
   // Off the frame: not worth a rasterisation (a dialog parked off screen, a far scroll).
   if (!OnFrame(t, left, bottom, w, h)) return std::nullopt;

@@ -12,6 +12,7 @@
 // anti-aliased along the clip they are drawn in, so a pass always holds such a drawing whole.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -100,6 +101,22 @@ class Painter {
   void Draw(cairo_t* cr, const ParticlesDraw& particles);
   void Draw(cairo_t* cr, const TextDraw& text);
 
+  // Neighbouring sprites in draw order, turned alike and under one clip (the liquid of a tilted
+  // glass): drawn upright into a scratch picture, which is turned onto the frame once, instead
+  // of resampling each of them. The group paints as one drawing, so each member's reach is the
+  // group's: a pass holds all of it or none.
+  struct TurnedGroup {
+    std::size_t first = 0;  // into the commands in draw order
+    std::size_t count = 0;
+    PixelRect rect;
+  };
+  void FormGroups();
+  void DrawGroup(cairo_t* cr, const TurnedGroup& group);
+  // Gives every member the union of the members' reach.
+  void SpanGroup(TurnedGroup& group);
+  // The last frame's group of the same drawings, or NONE.
+  std::size_t GroupBefore(const TurnedGroup& group) const;
+
   SpriteCache m_sprites;
   TextRenderer m_text;
   SpriteRef m_softDisc;
@@ -124,6 +141,12 @@ class Painter {
   std::vector<const DrawCommand*> m_lastDrawn;
   std::vector<std::size_t> m_twins;
   std::vector<bool> m_kept;
+  std::vector<std::size_t> m_groupOf;  // per command in draw order: its group, or NONE
+  std::vector<TurnedGroup> m_groups;
+  std::vector<std::size_t> m_lastGroupOf;
+  std::vector<TurnedGroup> m_lastGroups;
+  std::vector<bool> m_lastGroupKept;
+  std::vector<std::uint32_t> m_scratch;  // a group's upright picture, reused
   DamageRegion m_region;
   std::vector<PixelRect> m_damage;
 };

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <numeric>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vials {
 
@@ -213,6 +218,156 @@ std::optional<Affine> Unturned(const Affine& back, const Affine& t) {
   return u;
 }
 
+
+// [SECTION] turned pictures
+
+// Pixels of an ARGB32 image (premultiplied), rows `stride` pixels apart.
+struct Pixels {
+  std::uint32_t* data = nullptr;
+  int width = 0;
+  int height = 0;
+  int stride = 0;
+};
+
+std::optional<Pixels> PixelsOf(cairo_surface_t* surface) {
+  if (surface == nullptr || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
+    return std::nullopt;
+  }
+  cairo_surface_flush(surface);
+  auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface));
+  if (data == nullptr) return std::nullopt;
+  return Pixels{data, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+                cairo_image_surface_get_stride(surface) / 4};
+}
+
+// One target pixel: the picture sampled bilinearly between the texels (iu, iv) and (iu + 1,
+// iv + 1) with weights wx, wy in 0..255 (texels beyond the picture are transparent), scaled by
+// alpha256 (256: opaque) and composited over `out`.
+#if defined(__SSE2__)
+inline void BlendSample(const Pixels& picture, std::int64_t iu, std::int64_t iv, int wx, int wy, int alpha256,
+                        std::uint32_t& out) {
+  __m128i top;
+  __m128i bottom;
+  if (iu >= 0 && iv >= 0 && iu + 1 < picture.width && iv + 1 < picture.height) {
+    const std::uint32_t* texel = picture.data + iv * picture.stride + iu;
+    top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texel));
+    bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texel + picture.stride));
+  } else {
+    auto at = [&picture](std::int64_t u, std::int64_t v) {
+      const bool inside = u >= 0 && v >= 0 && u < picture.width && v < picture.height;
+      return static_cast<int>(inside ? picture.data[v * picture.stride + u] : 0U);
+    };
+    top = _mm_set_epi32(0, 0, at(iu + 1, iv), at(iu, iv));
+    bottom = _mm_set_epi32(0, 0, at(iu + 1, iv + 1), at(iu, iv + 1));
+  }
+  const __m128i zero = _mm_setzero_si128();
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(top, bottom), zero)) == 0xFFFF) return;
+  // Down the column, then across: 16-bit lanes hold a texel channel times a weight of 256.
+  const __m128i down = _mm_set1_epi16(static_cast<short>(wy));
+  __m128i mix = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), _mm_sub_epi16(_mm_set1_epi16(256), down)),
+                              _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), down));
+  mix = _mm_mullo_epi16(_mm_srli_epi16(mix, 8), _mm_set_epi16(static_cast<short>(wx), static_cast<short>(wx),
+                                                               static_cast<short>(wx), static_cast<short>(wx),
+                                                               static_cast<short>(256 - wx), static_cast<short>(256 - wx),
+                                                               static_cast<short>(256 - wx), static_cast<short>(256 - wx)));
+  __m128i source = _mm_srli_epi16(_mm_add_epi16(mix, _mm_srli_si128(mix, 8)), 8);
+  if (alpha256 < 256) source = _mm_srli_epi16(_mm_mullo_epi16(source, _mm_set1_epi16(static_cast<short>(alpha256))), 8);
+  const __m128i sourceAlpha = _mm_shufflelo_epi16(source, 0xFF);
+  // Over: the target times (255 - alpha) / 255, rounded, plus the source.
+  __m128i below = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(out)), zero);
+  below = _mm_add_epi16(_mm_mullo_epi16(below, _mm_sub_epi16(_mm_set1_epi16(255), sourceAlpha)), _mm_set1_epi16(128));
+  below = _mm_srli_epi16(_mm_add_epi16(below, _mm_srli_epi16(below, 8)), 8);
+  out = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(source, below), zero)));
+}
+#else
+// The four channels spread over 16-bit lanes of one word: 0x00AA00RR00GG00BB.
+constexpr std::uint64_t LANES = 0x00FF00FF00FF00FFULL;
+inline std::uint64_t Spread(std::uint32_t pixel) {
+  std::uint64_t x = pixel;
+  x = (x | (x << 16)) & 0x0000FFFF0000FFFFULL;
+  return (x | (x << 8)) & LANES;
+}
+inline std::uint32_t Gather(std::uint64_t x) {
+  x &= LANES;
+  x = (x | (x >> 8)) & 0x0000FFFF0000FFFFULL;
+  return static_cast<std::uint32_t>(x | (x >> 16));
+}
+inline void BlendSample(const Pixels& picture, std::int64_t iu, std::int64_t iv, int wx, int wy, int alpha256,
+                        std::uint32_t& out) {
+  auto at = [&picture](std::int64_t u, std::int64_t v) {
+    const bool inside = u >= 0 && v >= 0 && u < picture.width && v < picture.height;
+    return inside ? picture.data[v * picture.stride + u] : 0U;
+  };
+  const std::uint32_t t0 = at(iu, iv), t1 = at(iu + 1, iv), b0 = at(iu, iv + 1), b1 = at(iu + 1, iv + 1);
+  if ((t0 | t1 | b0 | b1) == 0) return;
+  const auto x = static_cast<std::uint64_t>(wx);
+  const auto y = static_cast<std::uint64_t>(wy);
+  const std::uint64_t top = ((Spread(t0) * (256 - x) + Spread(t1) * x) >> 8) & LANES;
+  const std::uint64_t bottom = ((Spread(b0) * (256 - x) + Spread(b1) * x) >> 8) & LANES;
+  std::uint64_t source = ((top * (256 - y) + bottom * y) >> 8) & LANES;
+  if (alpha256 < 256) source = ((source * static_cast<std::uint64_t>(alpha256)) >> 8) & LANES;
+  std::uint64_t below = Spread(out) * (255 - (source >> 48)) + 0x0080008000800080ULL;
+  below = ((below + ((below >> 8) & LANES)) >> 8) & LANES;
+  out = Gather(source + below);
+}
+#endif
+
+// Composites `picture` over `target` within `area` through `matrix` (picture pixels to target
+// pixels), sampled bilinearly at each target pixel's centre like Cairo's bilinear filter, with
+// `alpha`. Cairo takes a general path for a turned picture, several times slower per pixel;
+// and here the pixels depend on nothing but the matrix, whatever area a pass paints.
+void BlendTurned(const Pixels& target, const PixelRect& area, const Pixels& picture, const Affine& matrix,
+                 double alpha) {
+  const std::optional<Affine> inverse = matrix.Inverse();
+  if (!inverse) return;
+  const Affine& m = *inverse;
+  const int alpha256 = static_cast<int>(std::lround(std::clamp(alpha, 0.0, 1.0) * 256.0));
+  if (alpha256 == 0) return;
+  // Only the rows the picture crosses.
+  const auto [left, top, right, bottom] = Extent(matrix, 0, 0, picture.width, picture.height);
+  const int y0 = std::max(area.y0, static_cast<int>(std::floor(std::max(top, -1.0))) - 1);
+  const int y1 = std::min(area.y1, static_cast<int>(std::ceil(std::min(bottom, 1e9))) + 1);
+  // Sample positions in 32.32 fixed point: the top 8 fraction bits are the filter's weights.
+  constexpr double ONE = 4294967296.0;
+  const auto du = static_cast<std::int64_t>(std::llround(m.xx * ONE));
+  const auto dv = static_cast<std::int64_t>(std::llround(m.yx * ONE));
+  for (int y = y0; y < y1; ++y) {
+    // Texel coordinates of the pixel centre (x + 0.5, y + 0.5): u(x) = u0 + m.xx * x.
+    const double u0 = m.xx * 0.5 + m.xy * (y + 0.5) + m.x0 - 0.5;
+    const double v0 = m.yx * 0.5 + m.yy * (y + 0.5) + m.y0 - 0.5;
+    // Where both stay within (-1, size): the texels of the pixels beyond are all transparent.
+    double from = area.x0;
+    double to = area.x1;
+    auto keep = [&from, &to](double start, double step, double size) {
+      if (std::abs(step) < 1e-12) {
+        if (!(start > -1.0 && start < size)) to = from;
+        return;
+      }
+      double a = (-1.0 - start) / step;
+      double b = (size - start) / step;
+      if (a > b) std::swap(a, b);
+      from = std::max(from, a);
+      to = std::min(to, b);
+    };
+    keep(u0, m.xx, picture.width);
+    keep(v0, m.yx, picture.height);
+    if (!(from < to)) continue;
+    const int x0 = std::max(area.x0, static_cast<int>(std::floor(from)));
+    const int x1 = std::min(area.x1, static_cast<int>(std::ceil(to)));
+    auto u = static_cast<std::int64_t>(std::llround((u0 + m.xx * x0) * ONE));
+    auto v = static_cast<std::int64_t>(std::llround((v0 + m.yx * x0) * ONE));
+    std::uint32_t* row = target.data + static_cast<std::ptrdiff_t>(y) * target.stride;
+    for (int x = x0; x < x1; ++x, u += du, v += dv) {
+      const std::int64_t iu = u >> 32;
+      const std::int64_t iv = v >> 32;
+      if (iu < -1 || iv < -1 || iu >= picture.width || iv >= picture.height) continue;
+      BlendSample(picture, iu, iv, static_cast<int>((u >> 24) & 0xFF), static_cast<int>((v >> 24) & 0xFF), alpha256,
+                  row[x]);
+    }
+  }
+}
+
 }  // namespace
 
 // [SECTION] frame
@@ -372,6 +527,7 @@ void Painter::PaintPass(cairo_t* cr, const Color& background, const PixelRect* a
   cairo_paint(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 
+  const PixelRect passArea = area != nullptr ? *area : PixelRect{0, 0, m_frameWidth, m_frameHeight};
   // Neighbouring commands under one mask (the layers of one tube) share one clip.
   std::optional<ClipRect> active;
   for (std::size_t i = 0; i < m_drawn.size(); ++i) {
@@ -394,9 +550,11 @@ void Painter::PaintPass(cairo_t* cr, const Color& background, const PixelRect* a
       }
     }
     if (group != NONE) {
-      DrawGroup(cr, m_groups[group]);
+      DrawGroup(cr, m_groups[group], passArea);
       continue;
     }
+    // A turned picture under no mask: blended straight onto the frame.
+    if (!command.clip && TurnOf(command) && DrawTurned(cr, command, passArea)) continue;
     cairo_save(cr);
     std::visit([&](const auto& shape) { Draw(cr, shape); }, command.shape);
     cairo_restore(cr);
@@ -447,82 +605,112 @@ std::size_t Painter::GroupBefore(const TurnedGroup& group) const {
   return before;
 }
 
-void Painter::DrawGroup(cairo_t* cr, const TurnedGroup& group) {
+void Painter::DrawGroup(cairo_t* cr, const TurnedGroup& group, const PixelRect& area) {
   const std::span<const DrawCommand* const> members(m_drawn.data() + group.first, group.count);
   auto sprite = [](const DrawCommand* command) -> const SpriteDraw& { return std::get<SpriteDraw>(command->shape); };
+  auto oneByOne = [&] {
+    for (const DrawCommand* member : members) {
+      cairo_save(cr);
+      Draw(cr, sprite(member));
+      cairo_restore(cr);
+    }
+  };
+  const std::optional<Pixels> target = PixelsOf(cairo_get_target(cr));
+  if (!target) return oneByOne();
   const double angle = std::atan2(sprite(members[0]).transform.yx, sprite(members[0]).transform.xx);
   const Affine back = Affine::Rotation(-angle);
 
-  // The upright box the members fill, cut to the frame and the clip.
+  // The upright box the members fill, cut to the frame and the clip; and where on the frame
+  // the group may paint, the reach its damage reckons with.
   constexpr double INF = std::numeric_limits<double>::infinity();
   std::array<double, 4> box{INF, INF, -INF, -INF};
+  PixelRect reach;
   for (const DrawCommand* member : members) {
     const std::optional<LocalRect> rect = SpriteRect(sprite(member));
     if (!rect) continue;
     const auto [left, top, right, bottom] =
         Extent(*Unturned(back, sprite(member).transform), rect->left, rect->bottom, rect->w, rect->h);
     box = {std::min(box[0], left), std::min(box[1], top), std::max(box[2], right), std::max(box[3], bottom)};
+    reach = reach.Union(Bounds(*member).rect);
   }
+  reach = reach.Intersection(area);
   auto cut = [&box](const std::array<double, 4>& limit) {
     box = {std::max(box[0], limit[0] - SCRATCH_MARGIN), std::max(box[1], limit[1] - SCRATCH_MARGIN),
            std::min(box[2], limit[2] + SCRATCH_MARGIN), std::min(box[3], limit[3] + SCRATCH_MARGIN)};
   };
   cut(Extent(back, 0, 0, m_frameWidth, m_frameHeight));
-  if (const std::optional<ClipRect>& clip = members[0]->clip) {
-    cut(Extent(back * clip->transform, -clip->width * 0.5, -clip->height * 0.5, clip->width, clip->height));
-  }
-  if (!(box[0] < box[2] && box[1] < box[3])) return;  // nothing on the frame
+  const std::optional<ClipRect>& clip = members[0]->clip;
+  if (clip) cut(Extent(back * clip->transform, -clip->width * 0.5, -clip->height * 0.5, clip->width, clip->height));
+  if (!(box[0] < box[2] && box[1] < box[3]) || reach.Empty()) return;  // nothing on the frame
   const double x0 = std::floor(box[0] - SCRATCH_MARGIN);
   const double y0 = std::floor(box[1] - SCRATCH_MARGIN);
   const double width = std::ceil(box[2] + SCRATCH_MARGIN) - x0;
   const double height = std::ceil(box[3] + SCRATCH_MARGIN) - y0;
-
-  cairo_surface_t* surface = nullptr;
-  if (width <= SpriteCache::MAX_PIXEL_SIZE && height <= SpriteCache::MAX_PIXEL_SIZE &&
-      width * height <= static_cast<double>(MAX_SCRATCH_PIXELS)) {
-    m_scratch.assign(static_cast<std::size_t>(width * height), 0);
-    surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(m_scratch.data()), CAIRO_FORMAT_ARGB32,
-                                                  static_cast<int>(width), static_cast<int>(height),
-                                                  static_cast<int>(width) * 4);
+  if (width > SpriteCache::MAX_PIXEL_SIZE || height > SpriteCache::MAX_PIXEL_SIZE ||
+      width * height > static_cast<double>(MAX_SCRATCH_PIXELS)) {
+    return oneByOne();
   }
-  if (surface == nullptr || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    if (surface != nullptr) cairo_surface_destroy(surface);
-    for (const DrawCommand* member : members) {
-      cairo_save(cr);
-      Draw(cr, sprite(member));
-      cairo_restore(cr);
-    }
-    return;
+  const Pixels scratch{nullptr, static_cast<int>(width), static_cast<int>(height), static_cast<int>(width)};
+  m_scratch.assign(static_cast<std::size_t>(scratch.width) * static_cast<std::size_t>(scratch.height), 0);
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(m_scratch.data()),
+                                                                 CAIRO_FORMAT_ARGB32, scratch.width, scratch.height,
+                                                                 scratch.stride * 4);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return oneByOne();
   }
 
   // Culling and snapping reckon with the surface being drawn on: the scratch picture for now.
   const int frameWidth = m_frameWidth;
   const int frameHeight = m_frameHeight;
-  m_frameWidth = static_cast<int>(width);
-  m_frameHeight = static_cast<int>(height);
-  cairo_t* scratch = cairo_create(surface);
+  m_frameWidth = scratch.width;
+  m_frameHeight = scratch.height;
+  cairo_t* upright = cairo_create(surface);
   const Affine toScratch = Affine::Translation(-x0, -y0);
   for (const DrawCommand* member : members) {
-    SpriteDraw upright = sprite(member);
-    upright.transform = toScratch * *Unturned(back, upright.transform);
-    cairo_save(scratch);
-    Draw(scratch, upright);
-    cairo_restore(scratch);
+    SpriteDraw draw = sprite(member);
+    draw.transform = toScratch * *Unturned(back, draw.transform);
+    cairo_save(upright);
+    Draw(upright, draw);
+    cairo_restore(upright);
   }
-  cairo_destroy(scratch);
-  m_frameWidth = frameWidth;
-  m_frameHeight = frameHeight;
-  cairo_surface_flush(surface);
-
-  // Under the group's clip, which the pass has set.
-  cairo_save(cr);
-  const PicturePlacement place{Affine::Rotation(angle) * Affine::Translation(x0, y0), static_cast<int>(width),
-                               static_cast<int>(height), false};
-  SetPictureSource(cr, place, surface);
-  cairo_paint(cr);
-  cairo_restore(cr);
+  if (clip) {
+    // The mask, once for the whole group; what lies outside it is cleared.
+    const cairo_matrix_t matrix = ToCairo(toScratch * back * clip->transform);
+    cairo_set_matrix(upright, &matrix);
+    ClipPath(upright, *clip);
+    cairo_identity_matrix(upright);
+    cairo_set_operator(upright, CAIRO_OPERATOR_DEST_IN);
+    cairo_set_source_rgba(upright, 0, 0, 0, 1);
+    cairo_fill(upright);
+  }
+  cairo_destroy(upright);
   cairo_surface_finish(surface);
   cairo_surface_destroy(surface);
+  m_frameWidth = frameWidth;
+  m_frameHeight = frameHeight;
+
+  const Pixels picture{m_scratch.data(), scratch.width, scratch.height, scratch.stride};
+  BlendTurned(*target, reach, picture, Affine::Rotation(angle) * Affine::Translation(x0, y0), 1.0);
+  cairo_surface_mark_dirty_rectangle(cairo_get_target(cr), reach.x0, reach.y0, reach.x1 - reach.x0, reach.y1 - reach.y0);
+}
+
+bool Painter::DrawTurned(cairo_t* cr, const DrawCommand& command, const PixelRect& area) {
+  const auto& draw = std::get<SpriteDraw>(command.shape);
+  const std::optional<PicturePlacement> place = PlaceSprite(draw);
+  if (!place) return true;
+  // A picture shrunk to less than half needs the averaging filter: Cairo's.
+  if (std::min(place->matrix.ScaleX(), place->matrix.ScaleY()) < 0.5) return false;
+  const std::optional<Pixels> target = PixelsOf(cairo_get_target(cr));
+  if (!target) return false;
+  const CairoSurface surface = m_sprites.Get(*draw.sprite, place->rw, place->rh, draw.color);
+  const std::optional<Pixels> picture = PixelsOf(surface.Get());
+  if (!surface.Ok() || !picture) return false;
+  const PixelRect reach = Bounds(command).rect.Intersection(area);
+  if (reach.Empty()) return true;
+  BlendTurned(*target, reach, *picture, place->matrix, draw.color.a);
+  cairo_surface_mark_dirty_rectangle(cairo_get_target(cr), reach.x0, reach.y0, reach.x1 - reach.x0, reach.y1 - reach.y0);
+  return true;
 }
 
 // [SECTION] bounds

@@ -111,7 +111,10 @@ class Painter {
     PixelRect rect;
   };
   void FormGroups();
-  void DrawGroup(cairo_t* cr, const TurnedGroup& group);
+  // Paints within `area` only (the pass's).
+  void DrawGroup(cairo_t* cr, const TurnedGroup& group, const PixelRect& area);
+  // A turned sprite blended onto the frame within `area`; false when Cairo must draw it.
+  bool DrawTurned(cairo_t* cr, const DrawCommand& command, const PixelRect& area);
   // Gives every member the union of the members' reach.
   void SpanGroup(TurnedGroup& group);
   // The last frame's group of the same drawings, or NONE.

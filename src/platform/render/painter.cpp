@@ -267,12 +267,15 @@ inline void BlendSample(const Pixels& picture, std::int64_t iu, std::int64_t iv,
   const __m128i down = _mm_set1_epi16(static_cast<short>(wy));
   __m128i mix = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), _mm_sub_epi16(_mm_set1_epi16(256), down)),
                               _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), down));
-  mix = _mm_mullo_epi16(_mm_srli_epi16(mix, 8), _mm_set_epi16(static_cast<short>(wx), static_cast<short>(wx),
-                                                               static_cast<short>(wx), static_cast<short>(wx),
-                                                               static_cast<short>(256 - wx), static_cast<short>(256 - wx),
-                                                               static_cast<short>(256 - wx), static_cast<short>(256 - wx)));
+  const __m128i across = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - wx)), _mm_set1_epi16(static_cast<short>(wx)));
+  mix = _mm_mullo_epi16(_mm_srli_epi16(mix, 8), across);
   __m128i source = _mm_srli_epi16(_mm_add_epi16(mix, _mm_srli_si128(mix, 8)), 8);
   if (alpha256 < 256) source = _mm_srli_epi16(_mm_mullo_epi16(source, _mm_set1_epi16(static_cast<short>(alpha256))), 8);
+  const auto packed = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(source, zero)));
+  if (packed >= 0xFF000000U) {  // opaque: covers what is below
+    out = packed;
+    return;
+  }
   const __m128i sourceAlpha = _mm_shufflelo_epi16(source, 0xFF);
   // Over: the target times (255 - alpha) / 255, rounded, plus the source.
   __m128i below = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(out)), zero);
@@ -313,12 +316,65 @@ inline void BlendSample(const Pixels& picture, std::int64_t iu, std::int64_t iv,
 }
 #endif
 
+// A mask in frame pixels: a rectangle of 2 halfWidth × 2 halfHeight about `centre` along the unit
+// axes `across` and `up`, its two corners away from `up` rounded by `radius`. A pixel's share is
+// reckoned from its centre's distance to the outline, as anti-aliasing an edge gives it.
+struct RoundedMask {
+  Point2 centre;
+  Point2 across;
+  Point2 up;
+  double halfWidth = 0.0;
+  double halfHeight = 0.0;
+  double radius = 0.0;
+
+  // 0 (outside) .. 256 (inside) at (qx, qy), the pixel centre along `across` and `up`.
+  int Coverage(double qx, double qy) const {
+    qx = std::abs(qx);
+    const double outX = qx - halfWidth;
+    const double outY = std::abs(qy) - halfHeight;
+    const bool corner = qy < radius - halfHeight && qx > halfWidth - radius;
+    if (outX <= -0.5 && outY <= -0.5 && !corner) return 256;
+    if (outX >= 0.5 || outY >= 0.5) return 0;
+    double distance = std::sqrt(std::max(outX, 0.0) * std::max(outX, 0.0) + std::max(outY, 0.0) * std::max(outY, 0.0)) +
+                      std::min(std::max(outX, outY), 0.0);
+    if (corner) {
+      const double cx = qx - (halfWidth - radius);
+      const double cy = qy - (radius - halfHeight);
+      distance = std::max(distance, std::sqrt(cx * cx + cy * cy) - radius);
+    }
+    return static_cast<int>(std::lround(std::clamp(0.5 - distance, 0.0, 1.0) * 256.0));
+  }
+};
+
+// The clip as such a mask; none when its transform shears it or its corners are not round in
+// pixels (a mask squashed flatter than its corners): ClipPath draws those.
+std::optional<RoundedMask> MaskOf(const ClipRect& clip) {
+  const Affine& t = clip.transform;
+  const Point2 x = t.ApplyVector({1, 0});
+  const Point2 y = t.ApplyVector({0, 1});
+  const double sx = t.ScaleX();
+  const double sy = t.ScaleY();
+  if (!(sx > 0.0 && sy > 0.0)) return std::nullopt;
+  RoundedMask mask{t.Apply({0, 0}), {x.x / sx, x.y / sx}, {y.x / sy, y.y / sy}, clip.width * 0.5 * sx,
+                   clip.height * 0.5 * sy, 0.0};
+  if (std::abs(mask.across.x * mask.up.x + mask.across.y * mask.up.y) > 1e-6) return std::nullopt;
+  if (clip.bottomCornerRadius > 0.0) {
+    // As ClipPath bounds them: no wider than half the rectangle, no taller than all of it.
+    const double wide = std::min(clip.bottomCornerRadius, mask.halfWidth);
+    const double tall = std::min(clip.bottomCornerRadius, 2.0 * mask.halfHeight);
+    if (std::abs(wide - tall) > 1e-9) return std::nullopt;
+    mask.radius = wide;
+  }
+  return mask;
+}
+
 // Composites `picture` over `target` within `area` through `matrix` (picture pixels to target
 // pixels), sampled bilinearly at each target pixel's centre like Cairo's bilinear filter, with
-// `alpha`. Cairo takes a general path for a turned picture, several times slower per pixel;
-// and here the pixels depend on nothing but the matrix, whatever area a pass paints.
+// `alpha`, and only where `mask` (if any) covers. Cairo takes a general path for a turned
+// picture, several times slower per pixel; and here the pixels depend on nothing but the
+// matrix, whatever area a pass paints.
 void BlendTurned(const Pixels& target, const PixelRect& area, const Pixels& picture, const Affine& matrix,
-                 double alpha) {
+                 double alpha, const RoundedMask* mask) {
   const std::optional<Affine> inverse = matrix.Inverse();
   if (!inverse) return;
   const Affine& m = *inverse;
@@ -358,11 +414,27 @@ void BlendTurned(const Pixels& target, const PixelRect& area, const Pixels& pict
     auto u = static_cast<std::int64_t>(std::llround((u0 + m.xx * x0) * ONE));
     auto v = static_cast<std::int64_t>(std::llround((v0 + m.yx * x0) * ONE));
     std::uint32_t* row = target.data + static_cast<std::ptrdiff_t>(y) * target.stride;
+    // The pixel centre along the mask's axes, stepped like the texel coordinates.
+    double qx = 0.0;
+    double qy = 0.0;
+    if (mask != nullptr) {
+      const double dx = x0 + 0.5 - mask->centre.x;
+      const double dy = y + 0.5 - mask->centre.y;
+      qx = dx * mask->across.x + dy * mask->across.y;
+      qy = dx * mask->up.x + dy * mask->up.y;
+    }
     for (int x = x0; x < x1; ++x, u += du, v += dv) {
+      int share = alpha256;
+      if (mask != nullptr) {
+        share = share * mask->Coverage(qx, qy) >> 8;
+        qx += mask->across.x;
+        qy += mask->up.x;
+        if (share == 0) continue;
+      }
       const std::int64_t iu = u >> 32;
       const std::int64_t iv = v >> 32;
       if (iu < -1 || iv < -1 || iu >= picture.width || iv >= picture.height) continue;
-      BlendSample(picture, iu, iv, static_cast<int>((u >> 24) & 0xFF), static_cast<int>((v >> 24) & 0xFF), alpha256,
+      BlendSample(picture, iu, iv, static_cast<int>((u >> 24) & 0xFF), static_cast<int>((v >> 24) & 0xFF), share,
                   row[x]);
     }
   }
@@ -674,8 +746,10 @@ void Painter::DrawGroup(cairo_t* cr, const TurnedGroup& group, const PixelRect& 
     Draw(upright, draw);
     cairo_restore(upright);
   }
-  if (clip) {
-    // The mask, once for the whole group; what lies outside it is cleared.
+  // The mask is reckoned pixel by pixel on the frame; one it cannot reckon is laid into the
+  // upright picture, once for the whole group.
+  const std::optional<RoundedMask> mask = clip ? MaskOf(*clip) : std::nullopt;
+  if (clip && !mask) {
     const cairo_matrix_t matrix = ToCairo(toScratch * back * clip->transform);
     cairo_set_matrix(upright, &matrix);
     ClipPath(upright, *clip);
@@ -691,7 +765,8 @@ void Painter::DrawGroup(cairo_t* cr, const TurnedGroup& group, const PixelRect& 
   m_frameHeight = frameHeight;
 
   const Pixels picture{m_scratch.data(), scratch.width, scratch.height, scratch.stride};
-  BlendTurned(*target, reach, picture, Affine::Rotation(angle) * Affine::Translation(x0, y0), 1.0);
+  BlendTurned(*target, reach, picture, Affine::Rotation(angle) * Affine::Translation(x0, y0), 1.0,
+              mask ? &*mask : nullptr);
   cairo_surface_mark_dirty_rectangle(cairo_get_target(cr), reach.x0, reach.y0, reach.x1 - reach.x0, reach.y1 - reach.y0);
 }
 
@@ -708,7 +783,7 @@ bool Painter::DrawTurned(cairo_t* cr, const DrawCommand& command, const PixelRec
   if (!surface.Ok() || !picture) return false;
   const PixelRect reach = Bounds(command).rect.Intersection(area);
   if (reach.Empty()) return true;
-  BlendTurned(*target, reach, *picture, place->matrix, draw.color.a);
+  BlendTurned(*target, reach, *picture, place->matrix, draw.color.a, nullptr);
   cairo_surface_mark_dirty_rectangle(cairo_get_target(cr), reach.x0, reach.y0, reach.x1 - reach.x0, reach.y1 - reach.y0);
   return true;
 }

@@ -184,6 +184,7 @@ std::optional<LocalRect> SpriteRect(const SpriteDraw& draw) {
   }
   return r;
 }
+
 // Transforms within this share of their scale of one turn count as turned alike (world
 // matrices are floats): over a picture 1000 pixels across the error stays a hundredth of a pixel.
 constexpr double TURN_TOLERANCE = 1e-5;
@@ -217,7 +218,6 @@ std::optional<Affine> Unturned(const Affine& back, const Affine& t) {
   u.yx = 0.0;
   return u;
 }
-
 
 // [SECTION] turned pictures
 

@@ -102,9 +102,10 @@ class Painter {
   void Draw(cairo_t* cr, const TextDraw& text);
 
   // Neighbouring sprites in draw order, turned alike and under one clip (the liquid of a tilted
-  // glass): drawn upright into a scratch picture, which is turned onto the frame once, instead
-  // of resampling each of them. The group paints as one drawing, so each member's reach is the
-  // group's: a pass holds all of it or none.
+  // glass): drawn upright into a scratch picture, which the painter blends onto the frame turned,
+  // once, its clip reckoned pixel by pixel, instead of Cairo resampling each of them under the
+  // clip. The group paints as one drawing, so each member's reach is the group's: a pass holds
+  // all of it or none.
   struct TurnedGroup {
     std::size_t first = 0;  // into the commands in draw order
     std::size_t count = 0;

@@ -283,6 +283,47 @@ inline void BlendSample(const Pixels& picture, std::int64_t iu, std::int64_t iv,
   below = _mm_srli_epi16(_mm_add_epi16(below, _mm_srli_epi16(below, 8)), 8);
   out = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(source, below), zero)));
 }
+
+// Whether all four texels of the sample at (u, v), in 32.32 fixed point, lie inside the picture.
+inline bool Inside(const Pixels& picture, std::int64_t u, std::int64_t v) {
+  const std::int64_t iu = u >> 32;
+  const std::int64_t iv = v >> 32;
+  return iu >= 0 && iv >= 0 && iu + 1 < picture.width && iv + 1 < picture.height;
+}
+
+// Two neighbouring target pixels at once, at full strength, their texels all inside the
+// picture: the sample at (u, v) and the one a step (du, dv) on, in 32.32 fixed point.
+inline void BlendPair(const Pixels& picture, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
+                      std::uint32_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  auto column = [&](std::int64_t su, std::int64_t sv) {
+    const std::uint32_t* texel = picture.data + (sv >> 32) * picture.stride + (su >> 32);
+    const __m128i down = _mm_set1_epi16(static_cast<short>((sv >> 24) & 0xFF));
+    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(texel)), zero);
+    const __m128i bottom =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(texel + picture.stride)), zero);
+    const __m128i mix =
+        _mm_add_epi16(_mm_mullo_epi16(top, _mm_sub_epi16(_mm_set1_epi16(256), down)), _mm_mullo_epi16(bottom, down));
+    const auto wx = static_cast<short>((su >> 24) & 0xFF);
+    return _mm_mullo_epi16(_mm_srli_epi16(mix, 8),
+                           _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - wx)), _mm_set1_epi16(wx)));
+  };
+  const __m128i first = column(u, v);
+  const __m128i second = column(u + du, v + dv);
+  const __m128i source = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(first, second), _mm_unpackhi_epi64(first, second)), 8);
+  const __m128i packed = _mm_packus_epi16(source, zero);
+  const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(packed));
+  if ((both & 0xFF000000FF000000ULL) == 0xFF000000FF000000ULL) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), packed);
+    return;
+  }
+  if (both == 0) return;
+  const __m128i sourceAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF);
+  __m128i below = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(out)), zero);
+  below = _mm_add_epi16(_mm_mullo_epi16(below, _mm_sub_epi16(_mm_set1_epi16(255), sourceAlpha)), _mm_set1_epi16(128));
+  below = _mm_srli_epi16(_mm_add_epi16(below, _mm_srli_epi16(below, 8)), 8);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(_mm_add_epi16(source, below), zero));
+}
 #else
 // The four channels spread over 16-bit lanes of one word: 0x00AA00RR00GG00BB.
 constexpr std::uint64_t LANES = 0x00FF00FF00FF00FFULL;
@@ -425,8 +466,17 @@ void BlendTurned(const Pixels& target, const PixelRect& area, const Pixels& pict
     }
     for (int x = x0; x < x1; ++x, u += du, v += dv) {
       int share = alpha256;
+      if (mask != nullptr) share = share * mask->Coverage(qx, qy) >> 8;
+#if defined(__SSE2__)
+      if (share == 256 && x + 1 < x1 && Inside(picture, u, v) && Inside(picture, u + du, v + dv) &&
+          (mask == nullptr || mask->Coverage(qx + mask->across.x, qy + mask->up.x) == 256)) {
+        BlendPair(picture, u, v, du, dv, row + x);
+        ++x, u += du, v += dv;
+        if (mask != nullptr) qx += 2.0 * mask->across.x, qy += 2.0 * mask->up.x;
+        continue;
+      }
+#endif
       if (mask != nullptr) {
-        share = share * mask->Coverage(qx, qy) >> 8;
         qx += mask->across.x;
         qy += mask->up.x;
         if (share == 0) continue;

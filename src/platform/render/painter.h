@@ -12,6 +12,7 @@
 // anti-aliased along the clip they are drawn in, so a pass always holds such a drawing whole.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -101,6 +102,26 @@ class Painter {
   void Draw(cairo_t* cr, const ParticlesDraw& particles);
   void Draw(cairo_t* cr, const TextDraw& text);
 
+  // Neighbouring sprites in draw order, turned alike and under one clip (the liquid of a tilted
+  // glass): drawn upright into a scratch picture, which the painter blends onto the frame turned,
+  // once, its clip reckoned pixel by pixel, instead of Cairo resampling each of them under the
+  // clip. The group paints as one drawing, so each member's reach is the group's: a pass holds
+  // all of it or none.
+  struct TurnedGroup {
+    std::size_t first = 0;  // into the commands in draw order
+    std::size_t count = 0;
+    PixelRect rect;
+  };
+  void FormGroups();
+  // Paints within `area` only (the pass's).
+  void DrawGroup(cairo_t* cr, const TurnedGroup& group, const PixelRect& area);
+  // A turned sprite blended onto the frame within `area`; false when Cairo must draw it.
+  bool DrawTurned(cairo_t* cr, const DrawCommand& command, const PixelRect& area);
+  // Gives every member the union of the members' reach.
+  void SpanGroup(TurnedGroup& group);
+  // The last frame's group of the same drawings, or NONE.
+  std::size_t GroupBefore(const TurnedGroup& group) const;
+
   SpriteCache m_sprites;
   TextRenderer m_text;
   SpriteRef m_softDisc;
@@ -127,6 +148,12 @@ class Painter {
   std::vector<const DrawCommand*> m_lastDrawn;
   std::vector<std::size_t> m_twins;
   std::vector<bool> m_kept;
+  std::vector<std::size_t> m_groupOf;  // per command in draw order: its group, or NONE
+  std::vector<TurnedGroup> m_groups;
+  std::vector<std::size_t> m_lastGroupOf;
+  std::vector<TurnedGroup> m_lastGroups;
+  std::vector<bool> m_lastGroupKept;
+  std::vector<std::uint32_t> m_scratch;  // a group's upright picture, reused
   DamageRegion m_region;
   std::vector<PixelRect> m_damage;
 };

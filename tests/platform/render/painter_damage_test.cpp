@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <numbers>
 #include <random>
 #include <string>
@@ -18,25 +17,14 @@
 namespace vials {
 namespace {
 
+using testing::Area;
+using testing::SamePixels;
 using testing::SolidSprite;
 using testing::SpriteAt;
 
 constexpr int W = 160;
 constexpr int H = 120;
 const Color BACKGROUND(0.1F, 0.2F, 0.3F);
-
-bool SamePixels(const FrameSurface& a, const FrameSurface& b) {
-  cairo_surface_flush(a.Surface());
-  cairo_surface_flush(b.Surface());
-  const std::size_t bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(a.Surface())) * a.Height();
-  return std::memcmp(cairo_image_surface_get_data(a.Surface()), cairo_image_surface_get_data(b.Surface()), bytes) == 0;
-}
-
-long long Area(std::span<const PixelRect> rects) {
-  long long area = 0;
-  for (const PixelRect& rect : rects) area += rect.Area();
-  return area;
-}
 
 // A soft round picture: anti-aliased edges and a gradient, so any resampling shows.
 SpriteRef Blob() {

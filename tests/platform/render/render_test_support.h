@@ -1,8 +1,11 @@
 #pragma once
 // Small sprites and checks shared by the drawing layer's tests.
 
+#include <cstring>
 #include <memory>
+#include <span>
 
+#include "platform/render/damage.h"
 #include "platform/render/draw_command.h"
 #include "platform/render/frame_surface.h"
 #include "platform/render/sprite.h"
@@ -29,6 +32,20 @@ struct SolidSprite {
 inline DrawCommand SpriteAt(const SpriteRef& sprite, double x, double y, double w, double h,
                             Color color = Color::White(), SortKey key = {}) {
   return {key, std::nullopt, SpriteDraw{sprite, PixelPlacement(x, y), w, h, {0.5, 0.5}, color}};
+}
+
+// Byte for byte the same picture.
+inline bool SamePixels(const FrameSurface& a, const FrameSurface& b) {
+  cairo_surface_flush(a.Surface());
+  cairo_surface_flush(b.Surface());
+  const std::size_t bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(a.Surface())) * a.Height();
+  return std::memcmp(cairo_image_surface_get_data(a.Surface()), cairo_image_surface_get_data(b.Surface()), bytes) == 0;
+}
+
+inline long long Area(std::span<const PixelRect> rects) {
+  long long area = 0;
+  for (const PixelRect& rect : rects) area += rect.Area();
+  return area;
 }
 
 inline bool Near(const Color& a, const Color& b, float tolerance = 0.02F) {

@@ -1,6 +1,7 @@
 #include "solver/solver.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -53,7 +54,9 @@ std::string_view SolveStatusName(SolveStatus status) {
 // interchangeable; the key of a state is the codes of each capacity class in ascending order,
 // each with a flag for a tube that a move has filled, packed end to end into `words` words.
 // A pour changes two tubes, so what the walk asks of a tube (its top run, its room, the sorted
-// codes) is kept up to date for those two rather than recomputed for all.
+// codes, the sets of tubes that can pour, take a colour or stand empty) is kept up to date for
+// those two rather than recomputed for all: listing a state's moves then walks only the sources
+// and the few tubes each can pour onto.
 struct Solver::Workspace {
   struct Class {
     int capacity = 0;
@@ -73,7 +76,6 @@ struct Solver::Workspace {
     bool uniform = true;     // one colour throughout, or empty
     bool filled = false;     // full to capacity and uniform
     bool frozen = false;     // filled by a move: the player can no longer tap it
-    int nextTaker = -1;      // while moves are listed: the next tube with room under the same top
   };
 
   // the level
@@ -83,6 +85,7 @@ struct Solver::Workspace {
   int words = 1;
   std::vector<Class> classes;
   std::vector<std::uint64_t> repunit;  // [n]: colour 1 in the lowest n places
+  std::array<std::uint8_t, 64> place{};  // [bit]: the segment that bit of a code belongs to
   std::vector<Color> colours;          // index + 1 is the colour's id
   std::vector<std::uint8_t> segmentIds;  // of every segment, tube by tube, while loading
 
@@ -90,6 +93,11 @@ struct Solver::Workspace {
   std::vector<Tube> tube;
   std::vector<std::uint64_t> sorted;  // the key values of each class, ascending
   int filled = 0;
+  // Tube sets, `setWords` words each: the sources (not frozen, not empty), then the empty tubes
+  // of each class, then for each colour id the tubes that take it (not frozen, that colour on
+  // top, room left).
+  int setWords = 1;
+  std::vector<std::uint64_t> sets;
 
   // the walk, which may be spread over several calls
   enum class Walk { Fresh, Walking, Won, Unrepresentable, Ended };
@@ -101,9 +109,6 @@ struct Solver::Workspace {
   std::vector<Frame> frames;
   std::vector<Pour> moves;
   std::vector<std::uint64_t> key;
-  std::vector<std::uint8_t> emptyTried;
-  std::vector<int> bucket;  // per colour id: the first tube with room under that top colour
-  std::vector<int> sourceList;
   std::vector<int> emptyList;
 
   bool Load(const LevelModel& level);
@@ -115,20 +120,43 @@ struct Solver::Workspace {
   int ColourAt(const Tube& t, int position) const {
     return static_cast<int>((t.code >> static_cast<unsigned>(bits * position)) & colourMask);
   }
+  std::uint64_t* Sources() { return sets.data(); }
+  std::uint64_t* Empties(int group) { return sets.data() + static_cast<std::size_t>(1 + group) * static_cast<std::size_t>(setWords); }
+  std::uint64_t* Takers(int colour) {
+    return sets.data() + (1 + classes.size() + static_cast<std::size_t>(colour)) * static_cast<std::size_t>(setWords);
+  }
+  // Adds tube i to the sets its state puts it in, or takes it out of them again: called once
+  // before a tube changes and once after.
+  void Toggle(int i) {
+    const Tube& t = tube[static_cast<std::size_t>(i)];
+    if (t.frozen) return;
+    const auto word = static_cast<std::size_t>(i) >> 6U;
+    const std::uint64_t bit = 1ULL << (static_cast<unsigned>(i) & 63U);
+    if (t.size == 0) {
+      Empties(t.group)[word] ^= bit;
+    } else {
+      Sources()[word] ^= bit;
+      if (t.room > 0) Takers(t.top)[word] ^= bit;
+    }
+  }
+  // Room, uniformity and the filled test from size, top and run.
+  static void Settle(Tube& t) {
+    t.room = t.size == 0 ? std::max(t.capacity, 1) : t.capacity - t.size;  // a move onto an empty tube ignores its capacity
+    t.uniform = t.run == t.size;
+    t.filled = t.size == t.capacity && t.uniform;
+  }
+  // Top and run from the code alone.
   void Refresh(Tube& t) const {
     if (t.size == 0) {
       t.top = 0;
       t.run = 0;
-      t.room = std::max(t.capacity, 1);  // a move onto an empty tube ignores its capacity
-      t.uniform = true;
     } else {
       t.top = ColourAt(t, t.size - 1);
-      t.run = 1;
-      while (t.run < t.size && ColourAt(t, t.size - 1 - t.run) == t.top) ++t.run;
-      t.room = t.capacity - t.size;
-      t.uniform = t.run == t.size;
+      // the places that differ from the top colour; the highest of them ends the run
+      const std::uint64_t other = t.code ^ (static_cast<std::uint64_t>(t.top) * repunit[static_cast<std::size_t>(t.size)]);
+      t.run = other == 0 ? t.size : t.size - 1 - place[static_cast<std::size_t>(std::bit_width(other) - 1)];
     }
-    t.filled = t.size == t.capacity && t.uniform;
+    Settle(t);
   }
   // The class's sorted values hold `before` in place of t's value: put t's value there.
   void Resort(const Tube& t, std::uint64_t before) {
@@ -153,17 +181,28 @@ struct Solver::Workspace {
     Tube& target = tube[static_cast<std::size_t>(to)];
     const std::uint64_t sourceBefore = KeyValue(source);
     const std::uint64_t targetBefore = KeyValue(target);
+    Toggle(from);
+    Toggle(to);
     filled -= static_cast<int>(source.filled) + static_cast<int>(target.filled);
-    const auto colour = static_cast<std::uint64_t>(source.top);
+    const int colour = source.top;
     source.size -= amount;
     source.code &= LowMask(bits * source.size);
-    target.code |= (colour * repunit[static_cast<std::size_t>(amount)]) << static_cast<unsigned>(bits * target.size);
+    if (amount < source.run) {
+      source.run -= amount;  // the same colour stays on top
+      Settle(source);
+    } else {
+      Refresh(source);
+    }
+    target.code |= (static_cast<std::uint64_t>(colour) * repunit[static_cast<std::size_t>(amount)]) << static_cast<unsigned>(bits * target.size);
+    target.run = target.size > 0 && target.top == colour ? target.run + amount : amount;
+    target.top = colour;
     target.size += amount;
-    Refresh(source);
-    Refresh(target);
+    Settle(target);
     target.frozen = freeze && target.filled;
     source.frozen = false;
     filled += static_cast<int>(source.filled) + static_cast<int>(target.filled);
+    Toggle(from);
+    Toggle(to);
     Resort(source, sourceBefore);
     Resort(target, targetBefore);
   }
@@ -257,18 +296,20 @@ bool Solver::Workspace::Load(const LevelModel& level) {
   for (int n = 1; n <= maxSlots; ++n) {
     repunit[static_cast<std::size_t>(n)] = repunit[static_cast<std::size_t>(n - 1)] | (1ULL << static_cast<unsigned>(bits * (n - 1)));
   }
+  for (int b = 0; b < 64; ++b) place[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b / bits);
   key.assign(static_cast<std::size_t>(words), 0);
-  emptyTried.assign(classes.size(), 0);
-  sourceList.resize(static_cast<std::size_t>(tubes));
-  emptyList.resize(static_cast<std::size_t>(tubes));
-  bucket.resize(colours.size() + 1);
+  emptyList.resize(classes.size());
+  setWords = (tubes + 63) / 64;
+  sets.assign((1 + classes.size() + colours.size() + 1) * static_cast<std::size_t>(setWords), 0);
 
   filled = 0;
   sorted.resize(static_cast<std::size_t>(tubes));
-  std::vector<int>& fill = sourceList;  // where each class's next value goes, borrowed
+  std::vector<int>& fill = emptyList;  // where each class's next value goes, borrowed
   for (std::size_t c = 0; c < classes.size(); ++c) fill[c] = classes[c].begin;
-  for (Tube& t : tube) {
+  for (int i = 0; i < tubes; ++i) {
+    Tube& t = tube[static_cast<std::size_t>(i)];
     Refresh(t);
+    Toggle(i);
     filled += static_cast<int>(t.filled);
     sorted[static_cast<std::size_t>(fill[static_cast<std::size_t>(t.group)]++)] = KeyValue(t);
   }
@@ -310,27 +351,20 @@ void Solver::Workspace::BuildKey() {
 }
 
 std::uint32_t Solver::Workspace::AddMoves() {
-  // Tubes that take a colour are listed under it, so a source meets only the tubes it can pour
-  // onto. Empty tubes of one capacity are interchangeable: only the first is a target.
-  const int tubes = static_cast<int>(tube.size());
-  int sources = 0;
+  // Empty tubes of one capacity are interchangeable: only the first of each class is a target,
+  // and those are tried in tube order.
   int empties = 0;
-  std::fill(emptyTried.begin(), emptyTried.end(), 0);
-  std::fill(bucket.begin(), bucket.end(), -1);
-  for (int i = tubes - 1; i >= 0; --i) {
-    Tube& t = tube[static_cast<std::size_t>(i)];
-    if (t.frozen || t.size == 0 || t.room <= 0) continue;
-    t.nextTaker = bucket[t.top];
-    bucket[t.top] = i;
-  }
-  for (int i = 0; i < tubes; ++i) {
-    const Tube& t = tube[static_cast<std::size_t>(i)];
-    if (t.frozen) continue;
-    if (t.size > 0) {
-      sourceList[static_cast<std::size_t>(sources++)] = i;
-    } else if (emptyTried[static_cast<std::size_t>(t.group)] == 0) {
-      emptyTried[static_cast<std::size_t>(t.group)] = 1;
-      emptyList[static_cast<std::size_t>(empties++)] = i;
+  for (std::size_t g = 0; g < classes.size(); ++g) {
+    const std::uint64_t* set = Empties(static_cast<int>(g));
+    for (int w = 0; w < setWords; ++w) {
+      if (set[w] == 0) continue;
+      const int first = w * 64 + std::countr_zero(set[w]);
+      int at = empties++;
+      for (; at > 0 && emptyList[static_cast<std::size_t>(at - 1)] > first; --at) {
+        emptyList[static_cast<std::size_t>(at)] = emptyList[static_cast<std::size_t>(at - 1)];
+      }
+      emptyList[static_cast<std::size_t>(at)] = first;
+      break;
     }
   }
 
@@ -340,25 +374,34 @@ std::uint32_t Solver::Workspace::AddMoves() {
     moves.push_back(Pour{static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b),
                          static_cast<std::uint16_t>(amount), static_cast<std::int16_t>(score)});
   };
-  for (int i = 0; i < sources; ++i) {
-    const int a = sourceList[static_cast<std::size_t>(i)];
-    const Tube& from = tube[static_cast<std::size_t>(a)];
-    for (int b = bucket[from.top]; b >= 0; b = tube[static_cast<std::size_t>(b)].nextTaker) {
-      if (b == a) continue;
-      const Tube& to = tube[static_cast<std::size_t>(b)];
-      const int amount = std::min(from.run, to.room);
-      int score = 50 + (to.uniform ? 20 : 0) + (amount == from.run ? 10 : 0) + (amount == from.size ? 5 : 0);
-      // a clean tube poured onto a mixed one undoes sorting
-      if (from.uniform && !to.uniform) score -= 45;
-      add(a, b, amount, score);
-    }
-    for (int k = 0; k < empties; ++k) {
-      const int b = emptyList[static_cast<std::size_t>(k)];
-      const Tube& to = tube[static_cast<std::size_t>(b)];
-      // Pouring a one-colour tube whole into an empty one of its kind only swaps two tubes.
-      if (from.uniform && from.group == to.group) continue;
-      const int amount = std::min(from.run, to.room);
-      add(a, b, amount, 10 + (amount == from.run ? 5 : 0));
+  const std::uint64_t* sources = Sources();
+  for (int sw = 0; sw < setWords; ++sw) {
+    for (std::uint64_t pending = sources[sw]; pending != 0; pending &= pending - 1) {
+      const int a = sw * 64 + std::countr_zero(pending);
+      const Tube& from = tube[static_cast<std::size_t>(a)];
+      const std::uint64_t* takers = Takers(from.top);
+      const std::uint64_t self = 1ULL << (static_cast<unsigned>(a) & 63U);
+      for (int tw = 0; tw < setWords; ++tw) {
+        // a source with room takes its own colour: not a move
+        std::uint64_t others = takers[tw] & (tw == sw ? ~self : ~0ULL);
+        for (; others != 0; others &= others - 1) {
+          const int b = tw * 64 + std::countr_zero(others);
+          const Tube& to = tube[static_cast<std::size_t>(b)];
+          const int amount = std::min(from.run, to.room);
+          int score = 50 + (to.uniform ? 20 : 0) + (amount == from.run ? 10 : 0) + (amount == from.size ? 5 : 0);
+          // a clean tube poured onto a mixed one undoes sorting
+          if (from.uniform && !to.uniform) score -= 45;
+          add(a, b, amount, score);
+        }
+      }
+      for (int k = 0; k < empties; ++k) {
+        const int b = emptyList[static_cast<std::size_t>(k)];
+        const Tube& to = tube[static_cast<std::size_t>(b)];
+        // Pouring a one-colour tube whole into an empty one of its kind only swaps two tubes.
+        if (from.uniform && from.group == to.group) continue;
+        const int amount = std::min(from.run, to.room);
+        add(a, b, amount, 10 + (amount == from.run ? 5 : 0));
+      }
     }
   }
   return static_cast<std::uint32_t>(moves.size());

@@ -93,11 +93,12 @@ struct Solver::Workspace {
   std::vector<Tube> tube;
   std::vector<std::uint64_t> sorted;  // the key values of each class, ascending
   int filled = 0;
-  // Tube sets, `setWords` words each: the sources (not frozen, not empty), then the empty tubes
-  // of each class, then for each colour id the tubes that take it (not frozen, that colour on
-  // top, room left).
+  // Tube sets, `setWords` words each, of tubes not frozen: the sources (not empty), the takers
+  // (not empty, room left), the empty tubes of each class, and for each colour id the sources
+  // with that colour on top and the takers of it.
   int setWords = 1;
   std::vector<std::uint64_t> sets;
+  std::vector<std::uint64_t> candidates;  // while moves are listed: the sources that have any
 
   // the walk, which may be spread over several calls
   enum class Walk { Fresh, Walking, Won, Unrepresentable, Ended };
@@ -120,24 +121,26 @@ struct Solver::Workspace {
   int ColourAt(const Tube& t, int position) const {
     return static_cast<int>((t.code >> static_cast<unsigned>(bits * position)) & colourMask);
   }
-  std::uint64_t* Sources() { return sets.data(); }
-  std::uint64_t* Empties(int group) { return sets.data() + static_cast<std::size_t>(1 + group) * static_cast<std::size_t>(setWords); }
-  std::uint64_t* Takers(int colour) {
-    return sets.data() + (1 + classes.size() + static_cast<std::size_t>(colour)) * static_cast<std::size_t>(setWords);
-  }
+  std::uint64_t* Set(std::size_t row) { return sets.data() + row * static_cast<std::size_t>(setWords); }
+  std::uint64_t* Sources() { return Set(0); }
+  std::uint64_t* AllTakers() { return Set(1); }
+  std::uint64_t* Empties(int group) { return Set(2 + static_cast<std::size_t>(group)); }
+  std::uint64_t* Takers(int colour) { return Set(2 + classes.size() + static_cast<std::size_t>(colour)); }
+  std::uint64_t* Tops(int colour) { return Set(2 + classes.size() + colours.size() + 1 + static_cast<std::size_t>(colour)); }
   // Adds tube i to the sets its state puts it in, or takes it out of them again: called once
   // before a tube changes and once after.
+  // Without branches: which sets a tube is in changes from pour to pour, past predicting.
   void Toggle(int i) {
     const Tube& t = tube[static_cast<std::size_t>(i)];
-    if (t.frozen) return;
     const auto word = static_cast<std::size_t>(i) >> 6U;
-    const std::uint64_t bit = 1ULL << (static_cast<unsigned>(i) & 63U);
-    if (t.size == 0) {
-      Empties(t.group)[word] ^= bit;
-    } else {
-      Sources()[word] ^= bit;
-      if (t.room > 0) Takers(t.top)[word] ^= bit;
-    }
+    const std::uint64_t bit = static_cast<std::uint64_t>(!t.frozen) << (static_cast<unsigned>(i) & 63U);
+    const std::uint64_t source = t.size > 0 ? bit : 0;
+    const std::uint64_t taker = t.room > 0 ? source : 0;
+    Empties(t.group)[word] ^= bit ^ source;
+    Sources()[word] ^= source;
+    Tops(t.top)[word] ^= source;  // an empty tube's top is 0, a row never read
+    AllTakers()[word] ^= taker;
+    Takers(t.top)[word] ^= taker;
   }
   // Room, uniformity and the filled test from size, top and run.
   static void Settle(Tube& t) {
@@ -216,7 +219,10 @@ struct Solver::Workspace {
 
   void BuildKey();
   // Appends the pours of the current state to `moves`; returns the new end.
-  std::uint32_t AddMoves();
+  std::uint32_t AddMoves() { return setWords == 1 ? ListMoves<1>() : ListMoves<0>(); }
+  // `Words` is setWords when known at compile time (up to 64 tubes), else 0.
+  template <int Words>
+  std::uint32_t ListMoves();
 };
 
 bool Solver::Workspace::Load(const LevelModel& level) {
@@ -300,7 +306,8 @@ bool Solver::Workspace::Load(const LevelModel& level) {
   key.assign(static_cast<std::size_t>(words), 0);
   emptyList.resize(classes.size());
   setWords = (tubes + 63) / 64;
-  sets.assign((1 + classes.size() + colours.size() + 1) * static_cast<std::size_t>(setWords), 0);
+  sets.assign((2 + classes.size() + 2 * (colours.size() + 1)) * static_cast<std::size_t>(setWords), 0);
+  candidates.resize(static_cast<std::size_t>(setWords));
 
   filled = 0;
   sorted.resize(static_cast<std::size_t>(tubes));
@@ -350,7 +357,9 @@ void Solver::Workspace::BuildKey() {
   while (out < key.data() + words) *out++ = 0;
 }
 
-std::uint32_t Solver::Workspace::AddMoves() {
+template <int Words>
+std::uint32_t Solver::Workspace::ListMoves() {
+  const int setWords = Words > 0 ? Words : this->setWords;
   // Empty tubes of one capacity are interchangeable: only the first of each class is a target,
   // and those are tried in tube order.
   int empties = 0;
@@ -374,7 +383,20 @@ std::uint32_t Solver::Workspace::AddMoves() {
     moves.push_back(Pour{static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b),
                          static_cast<std::uint16_t>(amount), static_cast<std::int16_t>(score)});
   };
+  // With no empty tube, only sources whose top colour some tube takes have moves (most states
+  // have a few such, among many sources).
   const std::uint64_t* sources = Sources();
+  if (empties == 0) {
+    std::fill(candidates.begin(), candidates.end(), 0);
+    const std::uint64_t* takers = AllTakers();
+    for (int w = 0; w < setWords; ++w) {
+      for (std::uint64_t pending = takers[w]; pending != 0; pending &= pending - 1) {
+        const std::uint64_t* tops = Tops(tube[static_cast<std::size_t>(w * 64 + std::countr_zero(pending))].top);
+        for (int v = 0; v < setWords; ++v) candidates[static_cast<std::size_t>(v)] |= tops[v];
+      }
+    }
+    sources = candidates.data();
+  }
   for (int sw = 0; sw < setWords; ++sw) {
     for (std::uint64_t pending = sources[sw]; pending != 0; pending &= pending - 1) {
       const int a = sw * 64 + std::countr_zero(pending);

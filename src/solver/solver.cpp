@@ -50,23 +50,29 @@ std::string_view SolveStatusName(SolveStatus status) {
 // The level reduced to small numbers, the current state, and the buffers of the walk.
 //
 // A tube is one 64-bit code: its colour ids (1 and up; 0 is no segment), `bits` each, bottom
-// first from the low end, so a push or a pop is a shift and a mask. Tubes of one capacity are
-// interchangeable; the key of a state is the codes of each capacity class in ascending order,
-// each with a flag for a tube that a move has filled, packed end to end into `words` words.
-// A pour changes two tubes, so what the walk asks of a tube (its top run, its room, the sorted
-// codes, the sets of tubes that can pour, take a colour or stand empty) is kept up to date for
-// those two rather than recomputed for all: listing a state's moves then walks only the sources
-// and the few tubes each can pour onto.
+// first from the low end, so a push or a pop is a shift and a mask. The key of a state is the
+// tubes' codes, each with a flag for a tube that a move has filled, packed end to end into
+// `words` words in tube order. Tubes of one capacity are interchangeable, so states that differ
+// only in the order of such tubes are one state: the hash of a state is a sum over its tubes
+// (order does not change it), and two keys under one hash are the same state when the codes of
+// each capacity class agree once sorted.
+// A pour changes two tubes, so what the walk asks of a tube (its top run, its room, its part of
+// the key and of the hash, the sets of tubes that can pour, take a colour or stand empty) is kept
+// up to date for those two rather than recomputed for all: listing a state's moves then walks
+// only the sources and the few tubes each can pour onto.
 struct Solver::Workspace {
   struct Class {
     int capacity = 0;
     int slots = 0;      // the most segments a tube of the class can hold
     int fieldBits = 0;  // bits of a tube in the key: slots * bits, plus the flag
-    int begin = 0;      // its tubes' codes are sorted[begin, end)
+    int begin = 0;      // its tubes are members[begin, end)
     int end = 0;
   };
   struct Tube {
     std::uint64_t code = 0;
+    std::uint64_t flag = 0;  // the key's filled-by-a-move bit for this tube
+    std::uint64_t hash = 0;  // its part of the state's hash
+    std::uint64_t salt = 0;  // told to the hash with the value: tubes of other classes differ
     int size = 0;
     int capacity = 0;
     int group = 0;           // its class
@@ -77,6 +83,15 @@ struct Solver::Workspace {
     bool filled = false;     // full to capacity and uniform
     bool frozen = false;     // filled by a move: the player can no longer tap it
   };
+  // Where a tube's value sits in the key: from bit `shift` of word `word`, running over into
+  // the next word under `highMask` (0 when it does not).
+  struct Field {
+    std::size_t word = 0;
+    unsigned shift = 0;
+    unsigned highShift = 0;
+    std::uint64_t lowMask = 0;
+    std::uint64_t highMask = 0;
+  };
 
   // the level
   int target = 0;
@@ -84,14 +99,18 @@ struct Solver::Workspace {
   std::uint64_t colourMask = 1;
   int words = 1;
   std::vector<Class> classes;
+  std::vector<int> members;            // tube indices, class by class
+  std::vector<Field> field;            // per tube
   std::vector<std::uint64_t> repunit;  // [n]: colour 1 in the lowest n places
   std::array<std::uint8_t, 64> place{};  // [bit]: the segment that bit of a code belongs to
   std::vector<Color> colours;          // index + 1 is the colour's id
+  std::vector<Color> distinct;         // colours of earlier levels, each matching itself and no other
   std::vector<std::uint8_t> segmentIds;  // of every segment, tube by tube, while loading
 
   // the state
   std::vector<Tube> tube;
-  std::vector<std::uint64_t> sorted;  // the key values of each class, ascending
+  std::vector<std::uint64_t> key;  // `words` words and one spare that fields may run into
+  std::uint64_t hash = 0;          // the sum of the tubes' parts
   int filled = 0;
   // Tube sets, `setWords` words each, of tubes not frozen: the sources (not empty), the takers
   // (not empty, room left), the empty tubes of each class, and for each colour id the sources
@@ -99,6 +118,7 @@ struct Solver::Workspace {
   int setWords = 1;
   std::vector<std::uint64_t> sets;
   std::vector<std::uint64_t> candidates;  // while moves are listed: the sources that have any
+  std::vector<std::uint64_t> scratch;     // while keys are compared: sorted codes
 
   // the walk, which may be spread over several calls
   enum class Walk { Fresh, Walking, Won, Unrepresentable, Ended };
@@ -109,15 +129,13 @@ struct Solver::Workspace {
   VisitedSet visited;
   std::vector<Frame> frames;
   std::vector<Pour> moves;
-  std::vector<std::uint64_t> key;
   std::vector<int> emptyList;
 
   bool Load(const LevelModel& level);
+  bool ColoursDistinct();
   int ColourId(const Color& color) const;
 
-  std::uint64_t KeyValue(const Tube& t) const {
-    return t.code | (t.frozen ? 1ULL << static_cast<unsigned>(classes[static_cast<std::size_t>(t.group)].fieldBits - 1) : 0);
-  }
+  std::uint64_t KeyValue(const Tube& t) const { return t.code | (t.frozen ? t.flag : 0); }
   int ColourAt(const Tube& t, int position) const {
     return static_cast<int>((t.code >> static_cast<unsigned>(bits * position)) & colourMask);
   }
@@ -161,29 +179,26 @@ struct Solver::Workspace {
     }
     Settle(t);
   }
-  // The class's sorted values hold `before` in place of t's value: put t's value there.
-  void Resort(const Tube& t, std::uint64_t before) {
-    const Class& group = classes[static_cast<std::size_t>(t.group)];
-    const std::uint64_t after = KeyValue(t);
-    auto* first = sorted.data() + group.begin;
-    auto* last = sorted.data() + group.end;
-    auto* at = first;
-    while (*at != before) ++at;
-    while (at + 1 < last && at[1] < after) {
-      at[0] = at[1];
-      ++at;
-    }
-    while (at > first && at[-1] > after) {
-      at[0] = at[-1];
-      --at;
-    }
-    *at = after;
+  // Tube i's value into the key and its part into the hash.
+  void Record(int i) {
+    Tube& t = tube[static_cast<std::size_t>(i)];
+    const Field& f = field[static_cast<std::size_t>(i)];
+    const std::uint64_t value = KeyValue(t);
+    std::uint64_t* at = key.data() + f.word;
+    at[0] = (at[0] & ~f.lowMask) | (value << f.shift);
+    at[1] = (at[1] & ~f.highMask) | ((value >> f.highShift) & f.highMask);
+    hash -= t.hash;
+    t.hash = Mix(value + t.salt);
+    hash += t.hash;
+  }
+  static std::uint64_t Mix(std::uint64_t x) {
+    x = (x ^ (x >> 30U)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27U)) * 0x94D049BB133111EBULL;
+    return x ^ (x >> 31U);
   }
   void Shift(int from, int to, int amount, bool freeze) {
     Tube& source = tube[static_cast<std::size_t>(from)];
     Tube& target = tube[static_cast<std::size_t>(to)];
-    const std::uint64_t sourceBefore = KeyValue(source);
-    const std::uint64_t targetBefore = KeyValue(target);
     Toggle(from);
     Toggle(to);
     filled -= static_cast<int>(source.filled) + static_cast<int>(target.filled);
@@ -206,8 +221,8 @@ struct Solver::Workspace {
     filled += static_cast<int>(source.filled) + static_cast<int>(target.filled);
     Toggle(from);
     Toggle(to);
-    Resort(source, sourceBefore);
-    Resort(target, targetBefore);
+    Record(from);
+    Record(to);
   }
   // True when the pour wins: it fills its target and the count reaches the target.
   bool Apply(const Pour& p) {
@@ -217,8 +232,9 @@ struct Solver::Workspace {
   // Only unfrozen tubes are poured from or onto, so taking a pour back unfreezes both.
   void Undo(const Pour& p) { Shift(p.to, p.from, p.amount, false); }
 
-  void BuildKey();
-  // Appends the pours of the current state to `moves`; returns the new end.
+  // Whether a key stored under the current state's hash is the current state.
+  bool SameState(const std::uint64_t* stored);
+
   std::uint32_t AddMoves() { return setWords == 1 ? ListMoves<1>() : ListMoves<0>(); }
   // `Words` is setWords when known at compile time (up to 64 tubes), else 0.
   template <int Words>
@@ -231,8 +247,7 @@ bool Solver::Workspace::Load(const LevelModel& level) {
   const int tubes = static_cast<int>(source.size());
   target = level.TargetTubes();
 
-  // Colour ids in order of first appearance; runs of one colour are the rule, so the last id
-  // is tried first.
+  // Colour ids in order of first appearance.
   colours.clear();
   segmentIds.clear();
   const Color* previous = nullptr;
@@ -252,14 +267,7 @@ bool Solver::Workspace::Load(const LevelModel& level) {
     }
   }
   if (colours.size() > 254) return false;
-  // Ids stand for colours only when "identical" and "match" agree on them; a level with
-  // near-equal colours or NaN components is not one the search can represent.
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    if (!ColorsMatch(colours[i], colours[i])) return false;
-    for (std::size_t j = i + 1; j < colours.size(); ++j) {
-      if (ColorsMatch(colours[i], colours[j])) return false;
-    }
-  }
+  if (!ColoursDistinct()) return false;
   bits = std::max(1, static_cast<int>(std::bit_width(colours.size())));
   colourMask = LowMask(bits);
 
@@ -286,14 +294,30 @@ bool Solver::Workspace::Load(const LevelModel& level) {
     t.group = static_cast<int>(it - classes.begin());
   }
 
-  int keyBits = 0;
   int next = 0;
   for (Class& group : classes) {
     group.fieldBits = group.slots * bits + 1;
-    keyBits += group.fieldBits * group.end;
     group.begin = next;
     next += group.end;
-    group.end = next;
+    group.end = group.begin;  // a cursor while members are listed
+  }
+  members.resize(static_cast<std::size_t>(tubes));
+  field.resize(static_cast<std::size_t>(tubes));
+  int keyBits = 0;
+  for (int i = 0; i < tubes; ++i) {
+    Tube& t = tube[static_cast<std::size_t>(i)];
+    Class& group = classes[static_cast<std::size_t>(t.group)];
+    members[static_cast<std::size_t>(group.end++)] = i;
+    t.flag = 1ULL << static_cast<unsigned>(group.fieldBits - 1);
+    t.salt = 0x9E3779B97F4A7C15ULL * static_cast<std::uint64_t>(t.group + 1);
+    Field& f = field[static_cast<std::size_t>(i)];
+    f.word = static_cast<std::size_t>(keyBits / 64);
+    f.shift = static_cast<unsigned>(keyBits % 64);
+    f.lowMask = LowMask(group.fieldBits) << f.shift;
+    const int over = static_cast<int>(f.shift) + group.fieldBits - 64;
+    f.highShift = over > 0 ? 64 - f.shift : 0;
+    f.highMask = over > 0 ? LowMask(over) : 0;
+    keyBits += group.fieldBits;
   }
   words = std::max(1, (keyBits + 63) / 64);
   if (words > MAX_KEY_WORDS) return false;
@@ -303,24 +327,47 @@ bool Solver::Workspace::Load(const LevelModel& level) {
     repunit[static_cast<std::size_t>(n)] = repunit[static_cast<std::size_t>(n - 1)] | (1ULL << static_cast<unsigned>(bits * (n - 1)));
   }
   for (int b = 0; b < 64; ++b) place[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b / bits);
-  key.assign(static_cast<std::size_t>(words), 0);
+  key.assign(static_cast<std::size_t>(words) + 1, 0);
+  hash = 0;
   emptyList.resize(classes.size());
   setWords = (tubes + 63) / 64;
   sets.assign((2 + classes.size() + 2 * (colours.size() + 1)) * static_cast<std::size_t>(setWords), 0);
   candidates.resize(static_cast<std::size_t>(setWords));
 
   filled = 0;
-  sorted.resize(static_cast<std::size_t>(tubes));
-  std::vector<int>& fill = emptyList;  // where each class's next value goes, borrowed
-  for (std::size_t c = 0; c < classes.size(); ++c) fill[c] = classes[c].begin;
   for (int i = 0; i < tubes; ++i) {
     Tube& t = tube[static_cast<std::size_t>(i)];
     Refresh(t);
     Toggle(i);
+    Record(i);
     filled += static_cast<int>(t.filled);
-    sorted[static_cast<std::size_t>(fill[static_cast<std::size_t>(t.group)]++)] = KeyValue(t);
   }
-  for (const Class& group : classes) std::sort(sorted.begin() + group.begin, sorted.begin() + group.end);
+  return true;
+}
+
+// Ids stand for colours only when "identical" and "match" agree on them: each colour matches
+// itself and no other. A level with near-equal colours or NaN components is not one the search
+// can represent. Levels mostly draw on one palette, so colours once told apart are remembered
+// and a level of them alone needs no comparisons.
+bool Solver::Workspace::ColoursDistinct() {
+  auto known = [&](const Color& c) {
+    return std::any_of(distinct.begin(), distinct.end(), [&](const Color& d) { return std::memcmp(&c, &d, sizeof(Color)) == 0; });
+  };
+  if (std::all_of(colours.begin(), colours.end(), known)) return true;
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    if (!ColorsMatch(colours[i], colours[i])) return false;
+    for (std::size_t j = i + 1; j < colours.size(); ++j) {
+      if (ColorsMatch(colours[i], colours[j])) return false;
+    }
+  }
+  std::vector<Color>& remembered = distinct;
+  constexpr std::size_t REMEMBERED = 64;
+  for (const Color& c : colours) {
+    if (known(c)) continue;
+    const bool clash = std::any_of(remembered.begin(), remembered.end(), [&](const Color& d) { return ColorsMatch(c, d); });
+    if (clash || remembered.size() == REMEMBERED) remembered.clear();
+    remembered.push_back(c);
+  }
   return true;
 }
 
@@ -336,25 +383,28 @@ int Solver::Workspace::ColourId(const Color& color) const {
   return 0;
 }
 
-void Solver::Workspace::BuildKey() {
-  std::uint64_t* out = key.data();
-  std::uint64_t acc = 0;
-  int used = 0;
+bool Solver::Workspace::SameState(const std::uint64_t* stored) {
+  if (std::memcmp(stored, key.data(), sizeof(std::uint64_t) * static_cast<std::size_t>(words)) == 0) return true;
+  // The same codes in another order of interchangeable tubes, or another state under the same
+  // hash: compare each class's codes sorted.
+  scratch.resize(2 * tube.size());
   for (const Class& group : classes) {
-    for (int i = group.begin; i < group.end; ++i) {
-      const std::uint64_t value = sorted[static_cast<std::size_t>(i)];
-      acc |= value << static_cast<unsigned>(used);
-      used += group.fieldBits;
-      if (used >= 64) {
-        *out++ = acc;
-        used -= 64;
-        // the part of `value` that did not fit (none when it ended exactly at the word's end)
-        acc = used > 0 ? value >> static_cast<unsigned>(group.fieldBits - used) : 0;
-      }
+    const auto count = static_cast<std::size_t>(group.end - group.begin);
+    std::uint64_t* mine = scratch.data();
+    std::uint64_t* theirs = mine + count;
+    for (std::size_t k = 0; k < count; ++k) {
+      const int i = members[static_cast<std::size_t>(group.begin) + k];
+      const Field& f = field[static_cast<std::size_t>(i)];
+      mine[k] = KeyValue(tube[static_cast<std::size_t>(i)]);
+      std::uint64_t value = (stored[f.word] & f.lowMask) >> f.shift;
+      if (f.highMask != 0) value |= (stored[f.word + 1] & f.highMask) << f.highShift;
+      theirs[k] = value;
     }
+    std::sort(mine, mine + count);
+    std::sort(theirs, theirs + count);
+    if (!std::equal(mine, mine + count, theirs)) return false;
   }
-  if (used > 0) *out++ = acc;
-  while (out < key.data() + words) *out++ = 0;
+  return true;
 }
 
 template <int Words>
@@ -492,8 +542,7 @@ void Solver::Walk(std::int64_t stateLimit, SolveResult& result) {
     case Workspace::Walk::Fresh:
       if (stateLimit < 1) return;
       w.visited.Reset(w.words);
-      w.BuildKey();
-      w.visited.Insert(w.key.data());
+      w.visited.Insert(w.key.data(), w.hash, [](const std::uint64_t*) { return false; });
       w.frames.clear();
       w.moves.clear();
       w.frames.push_back(Frame{0, w.AddMoves(), 0, Pour{}});
@@ -539,8 +588,7 @@ void Solver::Walk(std::int64_t stateLimit, SolveResult& result) {
       w.walk = Workspace::Walk::Ended;
       return;
     }
-    w.BuildKey();
-    if (!w.visited.Insert(w.key.data())) {
+    if (!w.visited.Insert(w.key.data(), w.hash, [&w](const std::uint64_t* stored) { return w.SameState(stored); })) {
       w.Undo(pour);
       continue;
     }

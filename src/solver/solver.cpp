@@ -116,6 +116,8 @@ struct Solver::Workspace {
   // (not empty, room left), the empty tubes of each class, and for each colour id the sources
   // with that colour on top and the takers of it.
   int setWords = 1;
+  std::size_t takersAt = 0;  // where the rows of Takers and Tops start
+  std::size_t topsAt = 0;
   std::vector<std::uint64_t> sets;
   std::vector<std::uint64_t> candidates;  // while moves are listed: the sources that have any
   std::vector<std::uint64_t> scratch;     // while keys are compared: sorted codes
@@ -128,7 +130,8 @@ struct Solver::Workspace {
   Pour pendingPour;
   VisitedSet visited;
   std::vector<Frame> frames;
-  std::vector<Pour> moves;
+  std::vector<Pour> moves;  // the listed pours of the states on the walk are moves[0, moveEnd)
+  std::uint32_t moveEnd = 0;
   std::vector<int> emptyList;
 
   bool Load(const LevelModel& level);
@@ -143,8 +146,9 @@ struct Solver::Workspace {
   std::uint64_t* Sources() { return Set(0); }
   std::uint64_t* AllTakers() { return Set(1); }
   std::uint64_t* Empties(int group) { return Set(2 + static_cast<std::size_t>(group)); }
-  std::uint64_t* Takers(int colour) { return Set(2 + classes.size() + static_cast<std::size_t>(colour)); }
-  std::uint64_t* Tops(int colour) { return Set(2 + classes.size() + colours.size() + 1 + static_cast<std::size_t>(colour)); }
+  // rows of colour 0 (never read) and up
+  std::uint64_t* Takers(int colour) { return sets.data() + takersAt + static_cast<std::size_t>(colour * setWords); }
+  std::uint64_t* Tops(int colour) { return sets.data() + topsAt + static_cast<std::size_t>(colour * setWords); }
   // Adds tube i to the sets its state puts it in, or takes it out of them again: called once
   // before a tube changes and once after.
   // Without branches: which sets a tube is in changes from pour to pour, past predicting.
@@ -331,7 +335,9 @@ bool Solver::Workspace::Load(const LevelModel& level) {
   hash = 0;
   emptyList.resize(classes.size());
   setWords = (tubes + 63) / 64;
-  sets.assign((2 + classes.size() + 2 * (colours.size() + 1)) * static_cast<std::size_t>(setWords), 0);
+  takersAt = (2 + classes.size()) * static_cast<std::size_t>(setWords);
+  topsAt = takersAt + (colours.size() + 1) * static_cast<std::size_t>(setWords);
+  sets.assign(topsAt + (colours.size() + 1) * static_cast<std::size_t>(setWords), 0);
   candidates.resize(static_cast<std::size_t>(setWords));
 
   filled = 0;
@@ -427,43 +433,55 @@ std::uint32_t Solver::Workspace::ListMoves() {
     }
   }
 
+  // The sources some other tube takes from: those whose top colour has a taker, unless that
+  // taker is the source itself and the only one.
+  std::uint64_t* withTakers = candidates.data();
+  std::fill(withTakers, withTakers + setWords, 0);
+  const std::uint64_t* allTakers = AllTakers();
+  for (int w = 0; w < setWords; ++w) {
+    for (std::uint64_t pending = allTakers[w]; pending != 0; pending &= pending - 1) {
+      const int colour = tube[static_cast<std::size_t>(w * 64 + std::countr_zero(pending))].top;
+      const std::uint64_t* takers = Takers(colour);
+      const std::uint64_t* tops = Tops(colour);
+      int count = 0;
+      for (int v = 0; v < setWords && count < 2; ++v) count += std::popcount(takers[v]);
+      for (int v = 0; v < setWords; ++v) withTakers[v] |= tops[v] & ~(count == 1 ? takers[v] : 0);
+    }
+  }
+  // With no empty tube only those have moves, a few among many sources in most states.
+  const std::uint64_t* sources = empties == 0 ? withTakers : Sources();
+
+  const std::size_t most = tube.size() + static_cast<std::size_t>(empties);  // pours from one source
+  Pour* out = moves.data() + moveEnd;
   auto add = [&](int a, int b, int amount, int score) {
     const Tube& to = tube[static_cast<std::size_t>(b)];
     if (amount == to.room && to.uniform && to.size + amount == to.capacity) score += 100;  // fills it
-    moves.push_back(Pour{static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b),
-                         static_cast<std::uint16_t>(amount), static_cast<std::int16_t>(score)});
+    *out++ = Pour{static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b), static_cast<std::uint16_t>(amount),
+                  static_cast<std::int16_t>(score)};
   };
-  // With no empty tube, only sources whose top colour some tube takes have moves (most states
-  // have a few such, among many sources).
-  const std::uint64_t* sources = Sources();
-  if (empties == 0) {
-    std::fill(candidates.begin(), candidates.end(), 0);
-    const std::uint64_t* takers = AllTakers();
-    for (int w = 0; w < setWords; ++w) {
-      for (std::uint64_t pending = takers[w]; pending != 0; pending &= pending - 1) {
-        const std::uint64_t* tops = Tops(tube[static_cast<std::size_t>(w * 64 + std::countr_zero(pending))].top);
-        for (int v = 0; v < setWords; ++v) candidates[static_cast<std::size_t>(v)] |= tops[v];
-      }
-    }
-    sources = candidates.data();
-  }
   for (int sw = 0; sw < setWords; ++sw) {
     for (std::uint64_t pending = sources[sw]; pending != 0; pending &= pending - 1) {
+      if (static_cast<std::size_t>(out - moves.data()) + most > moves.size()) {
+        const auto at = out - moves.data();
+        moves.resize(std::max<std::size_t>(moves.size() * 2, 256) + most);
+        out = moves.data() + at;
+      }
       const int a = sw * 64 + std::countr_zero(pending);
       const Tube& from = tube[static_cast<std::size_t>(a)];
-      const std::uint64_t* takers = Takers(from.top);
-      const std::uint64_t self = 1ULL << (static_cast<unsigned>(a) & 63U);
-      for (int tw = 0; tw < setWords; ++tw) {
-        // a source with room takes its own colour: not a move
-        std::uint64_t others = takers[tw] & (tw == sw ? ~self : ~0ULL);
-        for (; others != 0; others &= others - 1) {
-          const int b = tw * 64 + std::countr_zero(others);
-          const Tube& to = tube[static_cast<std::size_t>(b)];
-          const int amount = std::min(from.run, to.room);
-          int score = 50 + (to.uniform ? 20 : 0) + (amount == from.run ? 10 : 0) + (amount == from.size ? 5 : 0);
-          // a clean tube poured onto a mixed one undoes sorting
-          if (from.uniform && !to.uniform) score -= 45;
-          add(a, b, amount, score);
+      if ((withTakers[sw] & pending & (~pending + 1)) != 0) {
+        const std::uint64_t* takers = Takers(from.top);
+        const std::uint64_t self = 1ULL << (static_cast<unsigned>(a) & 63U);
+        for (int tw = 0; tw < setWords; ++tw) {
+          // a source with room takes its own colour: not a move
+          for (std::uint64_t others = takers[tw] & (tw == sw ? ~self : ~0ULL); others != 0; others &= others - 1) {
+            const int b = tw * 64 + std::countr_zero(others);
+            const Tube& to = tube[static_cast<std::size_t>(b)];
+            const int amount = std::min(from.run, to.room);
+            int score = 50 + (to.uniform ? 20 : 0) + (amount == from.run ? 10 : 0) + (amount == from.size ? 5 : 0);
+            // a clean tube poured onto a mixed one undoes sorting
+            if (from.uniform && !to.uniform) score -= 45;
+            add(a, b, amount, score);
+          }
         }
       }
       for (int k = 0; k < empties; ++k) {
@@ -476,7 +494,8 @@ std::uint32_t Solver::Workspace::ListMoves() {
       }
     }
   }
-  return static_cast<std::uint32_t>(moves.size());
+  moveEnd = static_cast<std::uint32_t>(out - moves.data());
+  return moveEnd;
 }
 
 Solver::Solver() : m_work(std::make_unique<Workspace>()) {}
@@ -544,7 +563,7 @@ void Solver::Walk(std::int64_t stateLimit, SolveResult& result) {
       w.visited.Reset(w.words);
       w.visited.Insert(w.key.data(), w.hash, [](const std::uint64_t*) { return false; });
       w.frames.clear();
-      w.moves.clear();
+      w.moveEnd = 0;
       w.frames.push_back(Frame{0, w.AddMoves(), 0, Pour{}});
       w.walk = Workspace::Walk::Walking;
       break;
@@ -557,13 +576,13 @@ void Solver::Walk(std::int64_t stateLimit, SolveResult& result) {
     if (w.states >= stateLimit) return;
     w.pending = false;
     ++w.states;
-    const auto begin = static_cast<std::uint32_t>(w.moves.size());
+    const std::uint32_t begin = w.moveEnd;
     w.frames.push_back(Frame{begin, w.AddMoves(), begin, w.pendingPour});
   }
   while (!w.frames.empty()) {
     Frame& frame = w.frames.back();
     if (frame.next == frame.end) {
-      w.moves.resize(frame.begin);
+      w.moveEnd = frame.begin;
       const Pour entry = frame.entry;
       w.frames.pop_back();
       if (!w.frames.empty()) w.Undo(entry);
@@ -600,7 +619,7 @@ void Solver::Walk(std::int64_t stateLimit, SolveResult& result) {
       return;
     }
     ++w.states;
-    const auto begin = static_cast<std::uint32_t>(w.moves.size());
+    const std::uint32_t begin = w.moveEnd;
     w.frames.push_back(Frame{begin, w.AddMoves(), begin, pour});
   }
   result.states = w.states;

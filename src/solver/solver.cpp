@@ -443,8 +443,10 @@ std::uint32_t Solver::Workspace::ListMoves() {
       const int colour = tube[static_cast<std::size_t>(w * 64 + std::countr_zero(pending))].top;
       const std::uint64_t* takers = Takers(colour);
       const std::uint64_t* tops = Tops(colour);
-      int count = 0;
-      for (int v = 0; v < setWords && count < 2; ++v) count += std::popcount(takers[v]);
+      int count = 0;  // 0, 1 or more
+      for (int v = 0; v < setWords && count < 2; ++v) {
+        if (takers[v] != 0) count += (takers[v] & (takers[v] - 1)) == 0 ? 1 : 2;
+      }
       for (int v = 0; v < setWords; ++v) withTakers[v] |= tops[v] & ~(count == 1 ? takers[v] : 0);
     }
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "solver/visited_set.h"
@@ -330,7 +331,13 @@ bool Solver::Workspace::Load(const LevelModel& level) {
   for (int n = 1; n <= maxSlots; ++n) {
     repunit[static_cast<std::size_t>(n)] = repunit[static_cast<std::size_t>(n - 1)] | (1ULL << static_cast<unsigned>(bits * (n - 1)));
   }
-  for (int b = 0; b < 64; ++b) place[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b / bits);
+  for (int b = 0, at = 0, within = 0; b < 64; ++b) {  // b / bits, without 64 divisions a level
+    place[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(at);
+    if (++within == bits) {
+      within = 0;
+      ++at;
+    }
+  }
   key.assign(static_cast<std::size_t>(words) + 1, 0);
   hash = 0;
   emptyList.resize(classes.size());
@@ -379,10 +386,12 @@ bool Solver::Workspace::ColoursDistinct() {
 
 int Solver::Workspace::ColourId(const Color& color) const {
   // The same bits are the same colour; only colours that differ in their bits (0 and -0, NaNs)
-  // need the full comparison.
+  // need the full comparison, and only a colour with such a component can be one of those.
   for (std::size_t i = 0; i < colours.size(); ++i) {
     if (std::memcmp(&colours[i], &color, sizeof(Color)) == 0) return static_cast<int>(i) + 1;
   }
+  auto plain = [](float x) { return x != 0 && !std::isnan(x); };
+  if (plain(color.r) && plain(color.g) && plain(color.b) && plain(color.a)) return 0;
   for (std::size_t i = 0; i < colours.size(); ++i) {
     if (ColorsIdentical(colours[i], color)) return static_cast<int>(i) + 1;
   }

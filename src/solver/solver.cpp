@@ -32,6 +32,16 @@ struct Frame {
   Pour entry;
 };
 
+// Whether two colours have the same bits (cheaper than a call to memcmp).
+bool SameBits(const Color& a, const Color& b) {
+  static_assert(sizeof(Color) == 16);
+  std::uint64_t x[2];
+  std::uint64_t y[2];
+  std::memcpy(x, &a, sizeof x);
+  std::memcpy(y, &b, sizeof y);
+  return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+}
+
 std::uint64_t LowMask(int bits) { return bits >= 64 ? ~0ULL : (1ULL << static_cast<unsigned>(bits)) - 1; }
 
 }  // namespace
@@ -71,9 +81,7 @@ struct Solver::Workspace {
   };
   struct Tube {
     std::uint64_t code = 0;
-    std::uint64_t flag = 0;  // the key's filled-by-a-move bit for this tube
     std::uint64_t hash = 0;  // its part of the state's hash
-    std::uint64_t salt = 0;  // told to the hash with the value: tubes of other classes differ
     int size = 0;
     int capacity = 0;
     int group = 0;           // its class
@@ -92,6 +100,18 @@ struct Solver::Workspace {
     unsigned highShift = 0;
     std::uint64_t lowMask = 0;
     std::uint64_t highMask = 0;
+    std::uint64_t flag = 0;  // the filled-by-a-move bit of the tube's value
+    std::uint64_t salt = 0;  // told to the hash with the value: tubes of other classes differ
+  };
+  // A pour worked out but not yet made: the two tubes as they would be, and the key and hash
+  // of the state it leads to.
+  struct Staged {
+    int from = 0;
+    int to = 0;
+    Tube source;
+    Tube target;
+    std::uint64_t hash = 0;
+    bool wins = false;  // it fills its target and the count of filled tubes reaches the target
   };
 
   // the level
@@ -112,6 +132,8 @@ struct Solver::Workspace {
   std::vector<Tube> tube;
   std::vector<std::uint64_t> key;  // `words` words and one spare that fields may run into
   std::uint64_t hash = 0;          // the sum of the tubes' parts
+  Staged staged;
+  std::vector<std::uint64_t> stagedKey;  // as `key`, of the staged pour's state
   int filled = 0;
   // Tube sets, `setWords` words each, of tubes not frozen: the sources (not empty), the takers
   // (not empty, room left), the empty tubes of each class, and for each colour id the sources
@@ -139,7 +161,7 @@ struct Solver::Workspace {
   bool ColoursDistinct();
   int ColourId(const Color& color) const;
 
-  std::uint64_t KeyValue(const Tube& t) const { return t.code | (t.frozen ? t.flag : 0); }
+  std::uint64_t KeyValue(int i, const Tube& t) const { return t.code | (t.frozen ? field[static_cast<std::size_t>(i)].flag : 0); }
   int ColourAt(const Tube& t, int position) const {
     return static_cast<int>((t.code >> static_cast<unsigned>(bits * position)) & colourMask);
   }
@@ -150,20 +172,31 @@ struct Solver::Workspace {
   // rows of colour 0 (never read) and up
   std::uint64_t* Takers(int colour) { return sets.data() + takersAt + static_cast<std::size_t>(colour * setWords); }
   std::uint64_t* Tops(int colour) { return sets.data() + topsAt + static_cast<std::size_t>(colour * setWords); }
-  // Adds tube i to the sets its state puts it in, or takes it out of them again: called once
-  // before a tube changes and once after.
+  // Tube i's membership of the sets, as it is (`was`) or as it will be: exactly one of `empty`
+  // and `source` holds its bit unless it is frozen; `taker` when it is a source with room.
+  struct Member {
+    std::uint64_t empty = 0;
+    std::uint64_t source = 0;
+    std::uint64_t taker = 0;
+  };
   // Without branches: which sets a tube is in changes from pour to pour, past predicting.
-  void Toggle(int i) {
-    const Tube& t = tube[static_cast<std::size_t>(i)];
-    const auto word = static_cast<std::size_t>(i) >> 6U;
+  static Member MemberOf(int i, const Tube& t) {
     const std::uint64_t bit = static_cast<std::uint64_t>(!t.frozen) << (static_cast<unsigned>(i) & 63U);
     const std::uint64_t source = t.size > 0 ? bit : 0;
-    const std::uint64_t taker = t.room > 0 ? source : 0;
-    Empties(t.group)[word] ^= bit ^ source;
-    Sources()[word] ^= source;
-    Tops(t.top)[word] ^= source;  // an empty tube's top is 0, a row never read
-    AllTakers()[word] ^= taker;
-    Takers(t.top)[word] ^= taker;
+    return Member{bit ^ source, source, t.room > 0 ? source : 0};
+  }
+  // Tube i moves from the sets of `was` to those of `now`.
+  [[gnu::always_inline]] void Move(int i, const Tube& was, const Tube& now) {
+    const auto word = static_cast<std::size_t>(i) >> 6U;
+    const Member before = MemberOf(i, was);
+    const Member after = MemberOf(i, now);
+    Empties(was.group)[word] ^= before.empty ^ after.empty;
+    Sources()[word] ^= before.source ^ after.source;
+    AllTakers()[word] ^= before.taker ^ after.taker;
+    Tops(was.top)[word] ^= before.source;  // an empty tube's top is 0, a row never read
+    Tops(now.top)[word] ^= after.source;
+    Takers(was.top)[word] ^= before.taker;
+    Takers(now.top)[word] ^= after.taker;
   }
   // Room, uniformity and the filled test from size, top and run.
   static void Settle(Tube& t) {
@@ -184,29 +217,33 @@ struct Solver::Workspace {
     }
     Settle(t);
   }
-  // Tube i's value into the key and its part into the hash.
-  void Record(int i) {
-    Tube& t = tube[static_cast<std::size_t>(i)];
+  // Tube i's value into `into` (a key) and its part of the hash into t.
+  void Record(int i, Tube& t, std::uint64_t* into) const {
     const Field& f = field[static_cast<std::size_t>(i)];
-    const std::uint64_t value = KeyValue(t);
-    std::uint64_t* at = key.data() + f.word;
+    const std::uint64_t value = KeyValue(i, t);
+    std::uint64_t* at = into + f.word;
     at[0] = (at[0] & ~f.lowMask) | (value << f.shift);
     at[1] = (at[1] & ~f.highMask) | ((value >> f.highShift) & f.highMask);
-    hash -= t.hash;
-    t.hash = Mix(value + t.salt);
-    hash += t.hash;
+    t.hash = Mix(value + f.salt);
   }
   static std::uint64_t Mix(std::uint64_t x) {
     x = (x ^ (x >> 30U)) * 0xBF58476D1CE4E5B9ULL;
     x = (x ^ (x >> 27U)) * 0x94D049BB133111EBULL;
     return x ^ (x >> 31U);
   }
-  void Shift(int from, int to, int amount, bool freeze) {
-    Tube& source = tube[static_cast<std::size_t>(from)];
-    Tube& target = tube[static_cast<std::size_t>(to)];
-    Toggle(from);
-    Toggle(to);
-    filled -= static_cast<int>(source.filled) + static_cast<int>(target.filled);
+  // Works out a pour of `amount` from tube `from` onto tube `to` into `staged` and `stagedKey`,
+  // touching nothing of the current state: a pour into a state already seen is then dropped
+  // without being made and taken back.
+  [[gnu::always_inline]] void Stage(int from, int to, int amount, bool freeze) {
+    Staged& next = staged;
+    next.from = from;
+    next.to = to;
+    const Tube& sourceWas = tube[static_cast<std::size_t>(from)];
+    const Tube& targetWas = tube[static_cast<std::size_t>(to)];
+    Tube& source = next.source;
+    Tube& target = next.target;
+    source = sourceWas;
+    target = targetWas;
     const int colour = source.top;
     source.size -= amount;
     source.code &= LowMask(bits * source.size);
@@ -223,22 +260,41 @@ struct Solver::Workspace {
     Settle(target);
     target.frozen = freeze && target.filled;
     source.frozen = false;
-    filled += static_cast<int>(source.filled) + static_cast<int>(target.filled);
-    Toggle(from);
-    Toggle(to);
-    Record(from);
-    Record(to);
+    std::copy(key.begin(), key.end(), stagedKey.begin());
+    Record(from, source, stagedKey.data());
+    Record(to, target, stagedKey.data());
+    next.hash = hash - sourceWas.hash - targetWas.hash + source.hash + target.hash;
+    const int count = filled - static_cast<int>(sourceWas.filled) - static_cast<int>(targetWas.filled) +
+                      static_cast<int>(source.filled) + static_cast<int>(target.filled);
+    next.wins = target.filled && count == this->target;
   }
-  // True when the pour wins: it fills its target and the count reaches the target.
-  bool Apply(const Pour& p) {
-    Shift(p.from, p.to, p.amount, true);
-    return tube[p.to].filled && filled == target;
+  // Makes the staged pour.
+  void Commit() {
+    const Staged& next = staged;
+    Tube& source = tube[static_cast<std::size_t>(next.from)];
+    Tube& target = tube[static_cast<std::size_t>(next.to)];
+    Move(next.from, source, next.source);
+    Move(next.to, target, next.target);
+    filled += static_cast<int>(next.source.filled) + static_cast<int>(next.target.filled) - static_cast<int>(source.filled) -
+              static_cast<int>(target.filled);
+    source = next.source;
+    target = next.target;
+    key.swap(stagedKey);
+    hash = next.hash;
+  }
+  // Stages a pour; true when it wins.
+  bool Stage(const Pour& p) {
+    Stage(p.from, p.to, p.amount, true);
+    return staged.wins;
   }
   // Only unfrozen tubes are poured from or onto, so taking a pour back unfreezes both.
-  void Undo(const Pour& p) { Shift(p.to, p.from, p.amount, false); }
+  void Undo(const Pour& p) {
+    Stage(p.to, p.from, p.amount, false);
+    Commit();
+  }
 
-  // Whether a key stored under the current state's hash is the current state.
-  bool SameState(const std::uint64_t* stored);
+  // Whether a key stored under the staged state's hash is that state.
+  bool SameAsStaged(const std::uint64_t* stored);
 
   std::uint32_t AddMoves() { return setWords == 1 ? ListMoves<1>() : ListMoves<0>(); }
   // `Words` is setWords when known at compile time (up to 64 tubes), else 0.
@@ -252,13 +308,17 @@ bool Solver::Workspace::Load(const LevelModel& level) {
   const int tubes = static_cast<int>(source.size());
   target = level.TargetTubes();
 
+  // The segments of each tube lie apart in memory, most likely not in the caches: ask for them
+  // all before reading the first.
+  for (const TubeModel& t : source) __builtin_prefetch(t.Segments().data());
+
   // Colour ids in order of first appearance.
   colours.clear();
   segmentIds.clear();
   const Color* previous = nullptr;
   for (const TubeModel& t : source) {
     for (const TubeSegmentModel& segment : t.Segments()) {
-      if (previous == nullptr || std::memcmp(previous, &segment.Color(), sizeof(Color)) != 0) {
+      if (previous == nullptr || !SameBits(*previous, segment.Color())) {
         previous = &segment.Color();
         int id = ColourId(*previous);
         if (id == 0) {
@@ -313,9 +373,9 @@ bool Solver::Workspace::Load(const LevelModel& level) {
     Tube& t = tube[static_cast<std::size_t>(i)];
     Class& group = classes[static_cast<std::size_t>(t.group)];
     members[static_cast<std::size_t>(group.end++)] = i;
-    t.flag = 1ULL << static_cast<unsigned>(group.fieldBits - 1);
-    t.salt = 0x9E3779B97F4A7C15ULL * static_cast<std::uint64_t>(t.group + 1);
     Field& f = field[static_cast<std::size_t>(i)];
+    f.flag = 1ULL << static_cast<unsigned>(group.fieldBits - 1);
+    f.salt = 0x9E3779B97F4A7C15ULL * static_cast<std::uint64_t>(t.group + 1);
     f.word = static_cast<std::size_t>(keyBits / 64);
     f.shift = static_cast<unsigned>(keyBits % 64);
     f.lowMask = LowMask(group.fieldBits) << f.shift;
@@ -339,6 +399,7 @@ bool Solver::Workspace::Load(const LevelModel& level) {
     }
   }
   key.assign(static_cast<std::size_t>(words) + 1, 0);
+  stagedKey.resize(key.size());
   hash = 0;
   emptyList.resize(classes.size());
   setWords = (tubes + 63) / 64;
@@ -351,8 +412,11 @@ bool Solver::Workspace::Load(const LevelModel& level) {
   for (int i = 0; i < tubes; ++i) {
     Tube& t = tube[static_cast<std::size_t>(i)];
     Refresh(t);
-    Toggle(i);
-    Record(i);
+    Tube unlisted = t;
+    unlisted.frozen = true;  // in no set
+    Move(i, unlisted, t);
+    Record(i, t, key.data());
+    hash += t.hash;
     filled += static_cast<int>(t.filled);
   }
   return true;
@@ -364,7 +428,7 @@ bool Solver::Workspace::Load(const LevelModel& level) {
 // and a level of them alone needs no comparisons.
 bool Solver::Workspace::ColoursDistinct() {
   auto known = [&](const Color& c) {
-    return std::any_of(distinct.begin(), distinct.end(), [&](const Color& d) { return std::memcmp(&c, &d, sizeof(Color)) == 0; });
+    return std::any_of(distinct.begin(), distinct.end(), [&](const Color& d) { return SameBits(c, d); });
   };
   if (std::all_of(colours.begin(), colours.end(), known)) return true;
   for (std::size_t i = 0; i < colours.size(); ++i) {
@@ -388,7 +452,7 @@ int Solver::Workspace::ColourId(const Color& color) const {
   // The same bits are the same colour; only colours that differ in their bits (0 and -0, NaNs)
   // need the full comparison, and only a colour with such a component can be one of those.
   for (std::size_t i = 0; i < colours.size(); ++i) {
-    if (std::memcmp(&colours[i], &color, sizeof(Color)) == 0) return static_cast<int>(i) + 1;
+    if (SameBits(colours[i], color)) return static_cast<int>(i) + 1;
   }
   auto plain = [](float x) { return x != 0 && !std::isnan(x); };
   if (plain(color.r) && plain(color.g) && plain(color.b) && plain(color.a)) return 0;
@@ -398,8 +462,8 @@ int Solver::Workspace::ColourId(const Color& color) const {
   return 0;
 }
 
-bool Solver::Workspace::SameState(const std::uint64_t* stored) {
-  if (std::memcmp(stored, key.data(), sizeof(std::uint64_t) * static_cast<std::size_t>(words)) == 0) return true;
+bool Solver::Workspace::SameAsStaged(const std::uint64_t* stored) {
+  if (std::memcmp(stored, stagedKey.data(), sizeof(std::uint64_t) * static_cast<std::size_t>(words)) == 0) return true;
   // The same codes in another order of interchangeable tubes, or another state under the same
   // hash: compare each class's codes sorted.
   scratch.resize(2 * tube.size());
@@ -410,7 +474,8 @@ bool Solver::Workspace::SameState(const std::uint64_t* stored) {
     for (std::size_t k = 0; k < count; ++k) {
       const int i = members[static_cast<std::size_t>(group.begin) + k];
       const Field& f = field[static_cast<std::size_t>(i)];
-      mine[k] = KeyValue(tube[static_cast<std::size_t>(i)]);
+      const Tube& t = i == staged.from ? staged.source : i == staged.to ? staged.target : tube[static_cast<std::size_t>(i)];
+      mine[k] = KeyValue(i, t);
       std::uint64_t value = (stored[f.word] & f.lowMask) >> f.shift;
       if (f.highMask != 0) value |= (stored[f.word + 1] & f.highMask) << f.highShift;
       theirs[k] = value;
@@ -608,7 +673,7 @@ void Solver::Walk(std::int64_t stateLimit, SolveResult& result) {
     }
     std::swap(*best, *rest);
     const Pour pour = w.moves[frame.next++];
-    if (w.Apply(pour)) {
+    if (w.Stage(pour)) {
       for (std::size_t f = 1; f <= w.frames.size(); ++f) {
         const Pour& step = f < w.frames.size() ? w.frames[f].entry : pour;
         for (int k = 0; k < step.amount; ++k) result.moves.push_back(SolveMove{step.from, step.to});
@@ -618,10 +683,10 @@ void Solver::Walk(std::int64_t stateLimit, SolveResult& result) {
       w.walk = Workspace::Walk::Ended;
       return;
     }
-    if (!w.visited.Insert(w.key.data(), w.hash, [&w](const std::uint64_t* stored) { return w.SameState(stored); })) {
-      w.Undo(pour);
-      continue;
+    if (!w.visited.Insert(w.stagedKey.data(), w.staged.hash, [&w](const std::uint64_t* stored) { return w.SameAsStaged(stored); })) {
+      continue;  // seen: dropped without being made
     }
+    w.Commit();
     if (w.states >= stateLimit) {
       // Entered by the next slice, if there is one: the state is applied and remembered.
       w.pending = true;

@@ -14,6 +14,8 @@ namespace {
 
 // Keys longer than this (some 2,000 segments) are beyond any level the game reads.
 constexpr int MAX_KEY_WORDS = 32;
+// Classes of more tubes than this have their keys sorted (see Workspace::sortedKeys).
+constexpr int SORTED_KEYS_FROM = 16;
 
 // One pour: the source's top run, as many segments as the target takes.
 struct Pour {
@@ -134,6 +136,12 @@ struct Solver::Workspace {
   std::uint64_t hash = 0;          // the sum of the tubes' parts
   Staged staged;
   std::vector<std::uint64_t> stagedKey;  // as `key`, of the staged pour's state
+  // A level with a class of many tubes meets one state in another order of alike tubes at
+  // nearly every step: its keys are written with each class's values sorted instead, so that
+  // one state has one key (kept sorted as it changes: a cost that pays only for such classes).
+  bool sortedKeys = false;
+  std::vector<std::uint64_t> sorted;  // the values of each class's tubes, ascending
+  std::vector<std::uint64_t> stagedSorted;
   int filled = 0;
   // Tube sets, `setWords` words each, of tubes not frozen: the sources (not empty), the takers
   // (not empty, room left), the empty tubes of each class, and for each colour id the sources
@@ -143,7 +151,12 @@ struct Solver::Workspace {
   std::size_t topsAt = 0;
   std::vector<std::uint64_t> sets;
   std::vector<std::uint64_t> candidates;  // while moves are listed: the sources that have any
-  std::vector<std::uint64_t> scratch;     // while keys are compared: sorted codes
+  struct Tally {
+    std::uint64_t value = 0;
+    int count = 0;
+    bool used = false;
+  };
+  std::vector<Tally> tally;  // while keys are compared: how often each code is there
 
   // the walk, which may be spread over several calls
   enum class Walk { Fresh, Walking, Won, Unrepresentable, Ended };
@@ -217,15 +230,35 @@ struct Solver::Workspace {
     }
     Settle(t);
   }
-  // Tube i's value into `into` (a key) and its part of the hash into t.
+  // Tube i's part of the hash into t, and its value into `into` (a key in tube order).
   void Record(int i, Tube& t, std::uint64_t* into) const {
     const Field& f = field[static_cast<std::size_t>(i)];
     const std::uint64_t value = KeyValue(i, t);
+    t.hash = Mix(value + f.salt);
+    if (into == nullptr) return;
     std::uint64_t* at = into + f.word;
     at[0] = (at[0] & ~f.lowMask) | (value << f.shift);
     at[1] = (at[1] & ~f.highMask) | ((value >> f.highShift) & f.highMask);
-    t.hash = Mix(value + f.salt);
   }
+  // The values of a class sorted in `values` hold `before` in place of `after`: put it there.
+  void Replace(std::uint64_t* values, int group, std::uint64_t before, std::uint64_t after) const {
+    const Class& c = classes[static_cast<std::size_t>(group)];
+    std::uint64_t* first = values + c.begin;
+    std::uint64_t* last = values + c.end;
+    std::uint64_t* at = first;
+    while (*at != before) ++at;
+    while (at + 1 < last && at[1] < after) {
+      at[0] = at[1];
+      ++at;
+    }
+    while (at > first && at[-1] > after) {
+      at[0] = at[-1];
+      --at;
+    }
+    *at = after;
+  }
+  // Sorted values, class by class, packed end to end into `into` (a key in sorted order).
+  void Pack(const std::uint64_t* values, std::uint64_t* into) const;
   static std::uint64_t Mix(std::uint64_t x) {
     x = (x ^ (x >> 30U)) * 0xBF58476D1CE4E5B9ULL;
     x = (x ^ (x >> 27U)) * 0x94D049BB133111EBULL;
@@ -260,9 +293,18 @@ struct Solver::Workspace {
     Settle(target);
     target.frozen = freeze && target.filled;
     source.frozen = false;
-    std::copy(key.begin(), key.end(), stagedKey.begin());
-    Record(from, source, stagedKey.data());
-    Record(to, target, stagedKey.data());
+    if (sortedKeys) {
+      Record(from, source, nullptr);
+      Record(to, target, nullptr);
+      std::copy(sorted.begin(), sorted.end(), stagedSorted.begin());
+      Replace(stagedSorted.data(), source.group, KeyValue(from, sourceWas), KeyValue(from, source));
+      Replace(stagedSorted.data(), target.group, KeyValue(to, targetWas), KeyValue(to, target));
+      Pack(stagedSorted.data(), stagedKey.data());
+    } else {
+      std::copy(key.begin(), key.end(), stagedKey.begin());
+      Record(from, source, stagedKey.data());
+      Record(to, target, stagedKey.data());
+    }
     next.hash = hash - sourceWas.hash - targetWas.hash + source.hash + target.hash;
     const int count = filled - static_cast<int>(sourceWas.filled) - static_cast<int>(targetWas.filled) +
                       static_cast<int>(source.filled) + static_cast<int>(target.filled);
@@ -280,6 +322,7 @@ struct Solver::Workspace {
     source = next.source;
     target = next.target;
     key.swap(stagedKey);
+    if (sortedKeys) sorted.swap(stagedSorted);
     hash = next.hash;
   }
   // Stages a pour; true when it wins.
@@ -408,6 +451,9 @@ bool Solver::Workspace::Load(const LevelModel& level) {
   sets.assign(topsAt + (colours.size() + 1) * static_cast<std::size_t>(setWords), 0);
   candidates.resize(static_cast<std::size_t>(setWords));
 
+  sortedKeys = std::any_of(classes.begin(), classes.end(), [](const Class& c) { return c.end - c.begin > SORTED_KEYS_FROM; });
+  sorted.resize(static_cast<std::size_t>(tubes));
+  stagedSorted.resize(sorted.size());
   filled = 0;
   for (int i = 0; i < tubes; ++i) {
     Tube& t = tube[static_cast<std::size_t>(i)];
@@ -418,6 +464,11 @@ bool Solver::Workspace::Load(const LevelModel& level) {
     Record(i, t, key.data());
     hash += t.hash;
     filled += static_cast<int>(t.filled);
+  }
+  if (sortedKeys) {
+    for (std::size_t k = 0; k < members.size(); ++k) sorted[k] = KeyValue(members[k], tube[static_cast<std::size_t>(members[k])]);
+    for (const Class& group : classes) std::sort(sorted.begin() + group.begin, sorted.begin() + group.end);
+    Pack(sorted.data(), key.data());
   }
   return true;
 }
@@ -462,27 +513,58 @@ int Solver::Workspace::ColourId(const Color& color) const {
   return 0;
 }
 
+void Solver::Workspace::Pack(const std::uint64_t* values, std::uint64_t* into) const {
+  std::uint64_t* out = into;
+  std::uint64_t acc = 0;
+  int used = 0;
+  for (const Class& group : classes) {
+    for (int i = group.begin; i < group.end; ++i) {
+      const std::uint64_t value = values[i];
+      acc |= value << static_cast<unsigned>(used);
+      used += group.fieldBits;
+      if (used >= 64) {
+        *out++ = acc;
+        used -= 64;
+        // the part of `value` that did not fit (none when it ended exactly at the word's end)
+        acc = used > 0 ? value >> static_cast<unsigned>(group.fieldBits - used) : 0;
+      }
+    }
+  }
+  if (used > 0) *out++ = acc;
+  while (out < into + words) *out++ = 0;
+}
+
 bool Solver::Workspace::SameAsStaged(const std::uint64_t* stored) {
   if (std::memcmp(stored, stagedKey.data(), sizeof(std::uint64_t) * static_cast<std::size_t>(words)) == 0) return true;
+  if (sortedKeys) return false;  // one key to a state
   // The same codes in another order of interchangeable tubes, or another state under the same
-  // hash: compare each class's codes sorted.
-  scratch.resize(2 * tube.size());
+  // hash: each class's staged codes are counted into a small table and its stored codes counted
+  // out again, in time linear in the tubes (a level of many alike tubes meets this often).
   for (const Class& group : classes) {
     const auto count = static_cast<std::size_t>(group.end - group.begin);
-    std::uint64_t* mine = scratch.data();
-    std::uint64_t* theirs = mine + count;
+    const std::size_t mask = std::bit_ceil(2 * count) - 1;
+    tally.assign(mask + 1, Tally{});
+    auto find = [&](std::uint64_t value) -> Tally& {
+      std::size_t at = Mix(value) & mask;
+      while (tally[at].used && tally[at].value != value) at = (at + 1) & mask;
+      return tally[at];
+    };
     for (std::size_t k = 0; k < count; ++k) {
       const int i = members[static_cast<std::size_t>(group.begin) + k];
-      const Field& f = field[static_cast<std::size_t>(i)];
       const Tube& t = i == staged.from ? staged.source : i == staged.to ? staged.target : tube[static_cast<std::size_t>(i)];
-      mine[k] = KeyValue(i, t);
+      Tally& entry = find(KeyValue(i, t));
+      entry.value = KeyValue(i, t);
+      entry.used = true;
+      ++entry.count;
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+      const Field& f = field[static_cast<std::size_t>(members[static_cast<std::size_t>(group.begin) + k])];
       std::uint64_t value = (stored[f.word] & f.lowMask) >> f.shift;
       if (f.highMask != 0) value |= (stored[f.word + 1] & f.highMask) << f.highShift;
-      theirs[k] = value;
+      Tally& entry = find(value);
+      if (entry.count == 0) return false;  // not there, or there fewer times
+      --entry.count;
     }
-    std::sort(mine, mine + count);
-    std::sort(theirs, theirs + count);
-    if (!std::equal(mine, mine + count, theirs)) return false;
   }
   return true;
 }

@@ -339,6 +339,8 @@ struct Solver::Workspace {
   // Whether a key stored under the staged state's hash is that state.
   bool SameAsStaged(const std::uint64_t* stored);
 
+  // Appends the pours of the current state to `moves`, the one to try first in front; returns
+  // the new end.
   std::uint32_t AddMoves() { return setWords == 1 ? ListMoves<1>() : ListMoves<0>(); }
   // `Words` is setWords when known at compile time (up to 64 tubes), else 0.
   template <int Words>
@@ -611,9 +613,14 @@ std::uint32_t Solver::Workspace::ListMoves() {
 
   const std::size_t most = tube.size() + static_cast<std::size_t>(empties);  // pours from one source
   Pour* out = moves.data() + moveEnd;
+  std::ptrdiff_t best = 0;  // from moveEnd: the first of the highest score, as the walk picks
+  int bestScore = -1 << 16;
   auto add = [&](int a, int b, int amount, int score) {
     const Tube& to = tube[static_cast<std::size_t>(b)];
     if (amount == to.room && to.uniform && to.size + amount == to.capacity) score += 100;  // fills it
+    const bool better = score > bestScore;
+    best = better ? out - (moves.data() + moveEnd) : best;
+    bestScore = better ? score : bestScore;
     *out++ = Pour{static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b), static_cast<std::uint16_t>(amount),
                   static_cast<std::int16_t>(score)};
   };
@@ -652,6 +659,8 @@ std::uint32_t Solver::Workspace::ListMoves() {
       }
     }
   }
+  // The walk's first pick made here, as it would make it: the best swapped to the front.
+  if (out != moves.data() + moveEnd) std::swap(moves[moveEnd], moves[moveEnd + static_cast<std::size_t>(best)]);
   moveEnd = static_cast<std::uint32_t>(out - moves.data());
   return moveEnd;
 }
@@ -747,13 +756,20 @@ void Solver::Walk(std::int64_t stateLimit, SolveResult& result) {
       continue;
     }
     // The best of the rest, picked when needed: a walk that succeeds tries few of a state's
-    // moves, so sorting them all would be wasted. Ties go to the first listed.
-    Pour* rest = w.moves.data() + frame.next;
-    Pour* best = rest;
-    for (Pour* m = rest + 1; m < w.moves.data() + frame.end; ++m) {
-      if (m->score > best->score) best = m;
+    // moves, so sorting them all would be wasted. Ties go to the first listed. The listing has
+    // made the first pick.
+    if (frame.next != frame.begin) {
+      Pour* rest = w.moves.data() + frame.next;
+      const std::uint32_t left = frame.end - frame.next;
+      std::uint32_t best = 0;
+      int bestScore = rest[0].score;
+      for (std::uint32_t k = 1; k < left; ++k) {
+        const bool better = rest[k].score > bestScore;  // without a branch: past predicting
+        best = better ? k : best;
+        bestScore = better ? rest[k].score : bestScore;
+      }
+      std::swap(rest[0], rest[best]);
     }
-    std::swap(*best, *rest);
     const Pour pour = w.moves[frame.next++];
     if (w.Stage(pour)) {
       for (std::size_t f = 1; f <= w.frames.size(); ++f) {

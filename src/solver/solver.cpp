@@ -601,11 +601,14 @@ std::uint32_t Solver::Workspace::ListMoves() {
       const int colour = tube[static_cast<std::size_t>(w * 64 + std::countr_zero(pending))].top;
       const std::uint64_t* takers = Takers(colour);
       const std::uint64_t* tops = Tops(colour);
-      int count = 0;  // 0, 1 or more
-      for (int v = 0; v < setWords && count < 2; ++v) {
-        if (takers[v] != 0) count += (takers[v] & (takers[v] - 1)) == 0 ? 1 : 2;
+      // more than one taker of the colour, without a branch
+      std::uint64_t seen = 0;
+      bool many = false;
+      for (int v = 0; v < setWords; ++v) {
+        many |= static_cast<int>((takers[v] & (takers[v] - 1)) != 0) | (static_cast<int>(seen != 0) & static_cast<int>(takers[v] != 0));
+        seen |= takers[v];
       }
-      for (int v = 0; v < setWords; ++v) withTakers[v] |= tops[v] & ~(count == 1 ? takers[v] : 0);
+      for (int v = 0; v < setWords; ++v) withTakers[v] |= tops[v] & ~(many ? 0 : takers[v]);
     }
   }
   // With no empty tube only those have moves, a few among many sources in most states.

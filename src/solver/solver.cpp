@@ -127,7 +127,25 @@ struct Solver::Workspace {
   std::vector<std::uint64_t> repunit;  // [n]: colour 1 in the lowest n places
   std::array<std::uint8_t, 64> place{};  // [bit]: the segment that bit of a code belongs to
   std::vector<Color> colours;          // index + 1 is the colour's id
-  std::vector<Color> distinct;         // colours of earlier levels, each matching itself and no other
+  // Colours of earlier levels, each matching itself and no other, found by their bits.
+  struct Palette {
+    static constexpr std::size_t MOST = 64;
+    static constexpr std::size_t SLOTS = 128;  // open addressing, at most half full
+    std::vector<Color> colours;
+    std::array<int, SLOTS> slots = Empty();  // index into colours, or -1
+    std::vector<std::uint32_t> seen;         // per colour: the load that last gave it an id
+    std::vector<std::uint8_t> id;            // per colour: that id
+    std::uint32_t load = 0;
+    static std::array<int, SLOTS> Empty() {
+      std::array<int, SLOTS> none{};
+      none.fill(-1);
+      return none;
+    }
+    int Find(const Color& c) const;  // -1 when not there
+    void Add(const Color& c);
+    void Clear();
+  };
+  Palette palette;
   std::vector<std::uint8_t> segmentIds;  // of every segment, tube by tube, while loading
 
   // the state
@@ -172,6 +190,7 @@ struct Solver::Workspace {
 
   bool Load(const LevelModel& level);
   bool ColoursDistinct();
+  bool IdsFromPalette(const std::vector<TubeModel>& source);
   int ColourId(const Color& color) const;
 
   std::uint64_t KeyValue(int i, const Tube& t) const { return t.code | (t.frozen ? field[static_cast<std::size_t>(i)].flag : 0); }
@@ -357,27 +376,30 @@ bool Solver::Workspace::Load(const LevelModel& level) {
   // all before reading the first.
   for (const TubeModel& t : source) __builtin_prefetch(t.Segments().data());
 
-  // Colour ids in order of first appearance.
-  colours.clear();
-  segmentIds.clear();
-  const Color* previous = nullptr;
-  for (const TubeModel& t : source) {
-    for (const TubeSegmentModel& segment : t.Segments()) {
-      if (previous == nullptr || !SameBits(*previous, segment.Color())) {
-        previous = &segment.Color();
-        int id = ColourId(*previous);
-        if (id == 0) {
-          colours.push_back(*previous);
-          id = static_cast<int>(colours.size());
+  // Colour ids in order of first appearance: through the remembered colours when the level
+  // has no other, else by comparing each new colour with those before it.
+  if (!IdsFromPalette(source)) {
+    colours.clear();
+    segmentIds.clear();
+    const Color* previous = nullptr;
+    for (const TubeModel& t : source) {
+      for (const TubeSegmentModel& segment : t.Segments()) {
+        if (previous == nullptr || !SameBits(*previous, segment.Color())) {
+          previous = &segment.Color();
+          int id = ColourId(*previous);
+          if (id == 0) {
+            colours.push_back(*previous);
+            id = static_cast<int>(colours.size());
+          }
+          segmentIds.push_back(static_cast<std::uint8_t>(std::min(id, 255)));
+        } else {
+          segmentIds.push_back(segmentIds.back());
         }
-        segmentIds.push_back(static_cast<std::uint8_t>(std::min(id, 255)));
-      } else {
-        segmentIds.push_back(segmentIds.back());
       }
     }
+    if (colours.size() > 254) return false;
+    if (!ColoursDistinct()) return false;
   }
-  if (colours.size() > 254) return false;
-  if (!ColoursDistinct()) return false;
   bits = std::max(1, static_cast<int>(std::bit_width(colours.size())));
   colourMask = LowMask(bits);
 
@@ -477,28 +499,81 @@ bool Solver::Workspace::Load(const LevelModel& level) {
 
 // Ids stand for colours only when "identical" and "match" agree on them: each colour matches
 // itself and no other. A level with near-equal colours or NaN components is not one the search
-// can represent. Levels mostly draw on one palette, so colours once told apart are remembered
-// and a level of them alone needs no comparisons.
+// can represent. Levels mostly draw on one palette, so colours once told apart are remembered.
 bool Solver::Workspace::ColoursDistinct() {
-  auto known = [&](const Color& c) {
-    return std::any_of(distinct.begin(), distinct.end(), [&](const Color& d) { return SameBits(c, d); });
-  };
-  if (std::all_of(colours.begin(), colours.end(), known)) return true;
   for (std::size_t i = 0; i < colours.size(); ++i) {
     if (!ColorsMatch(colours[i], colours[i])) return false;
     for (std::size_t j = i + 1; j < colours.size(); ++j) {
       if (ColorsMatch(colours[i], colours[j])) return false;
     }
   }
-  std::vector<Color>& remembered = distinct;
-  constexpr std::size_t REMEMBERED = 64;
   for (const Color& c : colours) {
-    if (known(c)) continue;
-    const bool clash = std::any_of(remembered.begin(), remembered.end(), [&](const Color& d) { return ColorsMatch(c, d); });
-    if (clash || remembered.size() == REMEMBERED) remembered.clear();
-    remembered.push_back(c);
+    if (palette.Find(c) >= 0) continue;
+    const bool clash = std::any_of(palette.colours.begin(), palette.colours.end(), [&](const Color& d) { return ColorsMatch(c, d); });
+    if (clash || palette.colours.size() == Palette::MOST) palette.Clear();
+    palette.Add(c);
   }
   return true;
+}
+
+// Remembered colours are told apart from each other, so a level of them alone needs no
+// comparisons: each one's bits find it, and no two of them are "identical".
+bool Solver::Workspace::IdsFromPalette(const std::vector<TubeModel>& source) {
+  if (palette.colours.empty()) return false;
+  if (++palette.load == 0) {  // after four billion loads the numbers wrap: forget them once
+    std::fill(palette.seen.begin(), palette.seen.end(), 0U);
+    palette.load = 1;
+  }
+  colours.clear();
+  segmentIds.clear();
+  const Color* previous = nullptr;
+  for (const TubeModel& t : source) {
+    for (const TubeSegmentModel& segment : t.Segments()) {
+      if (previous != nullptr && SameBits(*previous, segment.Color())) {
+        segmentIds.push_back(segmentIds.back());
+        continue;
+      }
+      previous = &segment.Color();
+      const int k = palette.Find(*previous);
+      if (k < 0) return false;
+      const auto at = static_cast<std::size_t>(k);
+      if (palette.seen[at] != palette.load) {
+        palette.seen[at] = palette.load;
+        colours.push_back(*previous);
+        palette.id[at] = static_cast<std::uint8_t>(colours.size());  // at most Palette::MOST
+      }
+      segmentIds.push_back(palette.id[at]);
+    }
+  }
+  return true;
+}
+
+int Solver::Workspace::Palette::Find(const Color& c) const {
+  std::uint64_t x[2];
+  std::memcpy(x, &c, sizeof x);
+  std::size_t at = static_cast<std::size_t>(((x[0] * 0x9E3779B97F4A7C15ULL) ^ (x[1] * 0xC2B2AE3D27D4EB4FULL)) >> 57U);
+  for (;; at = (at + 1) % SLOTS) {
+    const int k = slots[at];
+    if (k < 0 || SameBits(colours[static_cast<std::size_t>(k)], c)) return k;
+  }
+}
+
+void Solver::Workspace::Palette::Add(const Color& c) {
+  std::uint64_t x[2];
+  std::memcpy(x, &c, sizeof x);
+  std::size_t at = static_cast<std::size_t>(((x[0] * 0x9E3779B97F4A7C15ULL) ^ (x[1] * 0xC2B2AE3D27D4EB4FULL)) >> 57U);
+  while (slots[at] >= 0) at = (at + 1) % SLOTS;
+  slots[at] = static_cast<int>(colours.size());
+  colours.push_back(c);
+  seen.push_back(0);
+  id.push_back(0);
+}
+
+void Solver::Workspace::Palette::Clear() {
+  colours.clear();
+  seen.clear();
+  id.clear();
+  slots.fill(-1);
 }
 
 int Solver::Workspace::ColourId(const Color& color) const {

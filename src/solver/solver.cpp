@@ -67,9 +67,11 @@ std::string_view SolveStatusName(SolveStatus status) {
 // tubes' codes, each with a flag for a tube that a move has filled, packed end to end into
 // `words` words in tube order. Tubes of one capacity are interchangeable, so states that differ
 // only in the order of such tubes are one state: the hash of a state is a sum over its tubes
-// (order does not change it), and two keys under one hash are the same state when the codes of
-// each capacity class agree once sorted.
-// A pour changes two tubes, so what the walk asks of a tube (its top run, its room, its part of
+// (order does not change it), and two keys under one hash are the same state when each
+// capacity class holds the same codes, however ordered (for classes of many tubes the keys are
+// written sorted instead, see `sortedKeys`).
+// A pour is worked out before it is made (`Stage`), so one into a state already seen costs no
+// change to take back. A pour changes two tubes, so what the walk asks of a tube (its top run, its room, its part of
 // the key and of the hash, the sets of tubes that can pour, take a colour or stand empty) is kept
 // up to date for those two rather than recomputed for all: listing a state's moves then walks
 // only the sources and the few tubes each can pour onto.

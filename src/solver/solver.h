@@ -8,8 +8,9 @@
 //
 // The search is a depth-first walk over pours (a source's top run, as much as fits), tried in
 // the order a player would: moves that fill a tube, then moves onto the same colour, then moves
-// into an empty tube. States are remembered by a canonical key of a few machine words (tubes of
-// one capacity sorted, so permutations and interchangeable empty tubes count once). Everything
+// into an empty tube. States are remembered by a key of a few machine words and a hash that
+// ignores the order of tubes of one capacity, so permutations and interchangeable empty tubes
+// count once. Everything
 // the walk needs lives in the Solver and is kept from call to call: after the first calls a
 // solve allocates only when a level needs more room than any before it. That makes it cheap to
 // call repeatedly, from the frame loop with a small budget or at generation time.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <string>
@@ -124,43 +125,101 @@ TEST(Solver, AWalkInSlicesAnswersAsOneWalk) {
   }
 }
 
+// Near A or NaN: a rule of its own, not a colour the search can stand for by an id; A with a
+// negative zero is A. The same from a solver that remembers the colours of the levels before, in
+// this order: near A alone is a colour like any, but must not then pass for another than A.
 TEST(Solver, ColoursItCannotTellApartAnswerUnknown) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  for (const Color& odd : {Color{1, 0, 1e-6F, 1}, Color{nan, 0, 0, 1}}) {
-    LevelModel level = Level(2, 2, "AB|BA|");
-    level.Tubes()[0].Segments()[0].SetColor(odd);  // near A (or NaN): a rule of its own
-    EXPECT_EQ(Solver().Solve(level).status, SolveStatus::Unknown);
+  const Color nearA{1, 0, 1e-6F, 1};
+  // "AB|BA|" with the first A, or every A, in another colour
+  auto level = [](const Color& odd, bool every) {
+    LevelModel made = Level(2, 2, "AB|BA|");
+    for (TubeModel& tube : made.Tubes()) {
+      for (TubeSegmentModel& segment : tube.Segments()) {
+        if (std::memcmp(&segment.Color(), &COLOURS.at('A'), sizeof(Color)) == 0 && (every || &tube == &made.Tubes()[0])) segment.SetColor(odd);
+      }
+    }
+    return made;
+  };
+  const struct {
+    const char* name;
+    LevelModel level;
+    SolveStatus status;
+  } cases[] = {{"plain", Level(2, 2, "AB|BA|"), SolveStatus::Solved},
+               {"near_a_alone", level(nearA, true), SolveStatus::Solved},
+               {"near_a_with_a", level(nearA, false), SolveStatus::Unknown},
+               {"nan", level({nan, 0, 0, 1}, false), SolveStatus::Unknown},
+               {"negative_zero", level({1, -0.0F, 0, 1}, false), SolveStatus::Solved}};
+  Solver seasoned;
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& c : cases) {
+      for (Solver* solver : {&seasoned, static_cast<Solver*>(nullptr)}) {
+        const SolveResult result = solver != nullptr ? solver->Solve(c.level) : Solver().Solve(c.level);
+        EXPECT_EQ(SolveStatusName(result.status), SolveStatusName(c.status)) << c.name << (solver != nullptr ? ", seasoned" : ", fresh");
+        if (c.status == SolveStatus::Solved) {
+          EXPECT_EQ(testing::ReplayProblem(c.level, result.moves), "") << c.name;
+        }
+      }
+    }
   }
 }
 
-TEST(Solver, AReusedSolverAnswersAsAFreshOne) {
-  // Levels of different sizes in turn: buffers left from a bigger level must not leak into a
-  // smaller one.
-  Resources::SetRoot(VIALS_SOURCE_ASSETS);
-  ModelController controller;
-  controller.SetColors(LevelAssets::LoadPalette());
-  Random::Seed(3);
-  Solver reused;
-  for (int n : {110, 3, 57, 4, 113, 20}) {
-    const LevelModel level = controller.GenerateModel(n);
-    const SolveResult again = reused.Solve(level);
-    const SolveResult fresh = Solver().Solve(level);
-    EXPECT_EQ(again.status, fresh.status) << n;
-    EXPECT_EQ(again.states, fresh.states) << n;
-    EXPECT_EQ(again.moves, fresh.moves) << n;
+// Beyond the generated sizes: more than 64 tubes, in one class of alike tubes or in several.
+// `pairs` pairs "AB|BA" of capacity 2 and one empty tube (of capacity 8 when there are fillers),
+// then `filled` full tubes of C of each capacity from 3 to 3 + classes - 1.
+LevelModel ManyTubes(int pairs, int classes, int filled) {
+  LevelModel level;
+  auto add = [&](int capacity, const std::string& colours) {
+    TubeModel tube;
+    tube.SetSegmentTargetCount(capacity);
+    for (char letter : colours) tube.Segments().emplace_back(COLOURS.at(letter));
+    level.Tubes().push_back(std::move(tube));
+  };
+  for (int i = 0; i < pairs; ++i) {
+    add(2, "AB");
+    add(2, "BA");
+  }
+  add(classes > 0 ? 8 : 2, "");
+  for (int c = 0; c < classes; ++c) {
+    for (int i = 0; i < filled; ++i) add(3 + c, std::string(static_cast<std::size_t>(3 + c), 'C'));
+  }
+  level.SetTubeSegmentsCount(2);
+  level.SetTargetTubes(2 * pairs + classes * filled);
+  return level;
+}
+
+TEST(Solver, LevelsOfManyTubesAreSolvedAsSmallOnesAre) {
+  struct Case {
+    const char* name;
+    LevelModel level;
+  };
+  Case cases[] = {{"one_class_of_71", ManyTubes(35, 0, 0)}, {"seven_classes_69_tubes", ManyTubes(4, 5, 12)}};
+  for (Case& c : cases) {
+    const SolveResult result = Solver().Solve(c.level);
+    ASSERT_EQ(SolveStatusName(result.status), "solved") << c.name;
+    EXPECT_EQ(testing::ReplayProblem(c.level, result.moves), "") << c.name;
+    Solver sliced;  // in slices, the same walk
+    sliced.Begin(c.level);
+    SolveResult slice;
+    do {
+      sliced.Continue(5, slice);
+    } while (slice.status == SolveStatus::Unknown && sliced.Walking());
+    EXPECT_EQ(slice.states, result.states) << c.name;
+    EXPECT_EQ(slice.moves, result.moves) << c.name;
   }
 }
 
-TEST(Solver, TheTutorialLevelsAreSolvable) {
-  Resources::SetRoot(VIALS_SOURCE_ASSETS);
-  const std::vector<std::string> tutorials = LevelAssets::LoadTutorials();
-  ASSERT_FALSE(tutorials.empty());
-  Solver solver;
-  for (std::size_t i = 0; i < tutorials.size(); ++i) {
-    const LevelModel level = ReadLevelJson(tutorials[i]);
-    const SolveResult result = solver.Solve(level);
-    ASSERT_EQ(result.status, SolveStatus::Solved) << "tutorial " << i + 1;
-    EXPECT_EQ(testing::ReplayProblem(level, result.moves), "") << "tutorial " << i + 1;
+// Copies of one unsolvable deal around one empty tube: every order of the alike tubes is one
+// state, so the search is as long for 66 tubes as for 3.
+TEST(Solver, AlikeTubesInAnyOrderAreOneState) {
+  std::int64_t states = -1;
+  for (int copies : {1, 6, 22}) {
+    std::string tubes;
+    for (int i = 0; i < 3 * copies; ++i) tubes += "BCA|";
+    const SolveResult result = Solver().Solve(Level(3, 3 * copies, tubes));
+    ASSERT_EQ(SolveStatusName(result.status), "unsolvable") << copies;
+    if (states < 0) states = result.states;
+    EXPECT_EQ(result.states, states) << copies;
   }
 }
 

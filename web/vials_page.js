@@ -1,10 +1,9 @@
-// The page around the game: the canvas at the device's pixel ratio with the portrait picture
-// letterboxed in the window, the atlases and fonts the painter draws from, pointer input,
-// localStorage, WebAudio and vibration, and the test hook window.vials.
+// The page around the game: the canvas at the device's pixel ratio filling the window, the
+// atlases and fonts the painter draws from, pointer input, localStorage, WebAudio and
+// vibration, and the test hook window.vials.
 'use strict';
 
 var VialsPage = (function () {
-  var ASPECT = 1080 / 1920;          // the picture's portrait shape, as in the window
   var STORAGE_PREFIX = 'vials/';
   var canvas = document.getElementById('vials');
   // Desynchronized: the canvas draws into the picture shown instead of copying it first every
@@ -22,15 +21,15 @@ var VialsPage = (function () {
 
   // [SECTION] layout
 
+  // The picture fills the whole window, whatever its shape, as the desktop's window does: the
+  // scene lays itself out for the frame it is given.
   function layout() {
     var ratio = window.devicePixelRatio || 1;
-    var w = window.innerWidth, h = window.innerHeight;
-    var cssW = w, cssH = h;
-    if (w / h > ASPECT) cssW = h * ASPECT; else cssH = w / ASPECT;
+    var cssW = Math.max(1, window.innerWidth), cssH = Math.max(1, window.innerHeight);
     canvas.style.width = cssW + 'px';
     canvas.style.height = cssH + 'px';
-    canvas.style.left = (w - cssW) / 2 + 'px';
-    canvas.style.top = (h - cssH) / 2 + 'px';
+    canvas.style.left = '0px';
+    canvas.style.top = '0px';
     picture = [Math.max(1, Math.round(cssW * ratio)), Math.max(1, Math.round(cssH * ratio))];
     if (canvas.width !== picture[0] || canvas.height !== picture[1]) {
       canvas.width = picture[0];

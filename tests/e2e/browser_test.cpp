@@ -168,6 +168,12 @@ TEST(Browser, PlaysLevelsOneToThreeLikeTheDesktopAndKeepsTheProgressOverAReload)
   }
   EXPECT_TRUE(reported) << console["console"];
 
+  // A tall phone's page is filled: the game's frame is the whole page at its pixel ratio.
+  const auto tall = ReadLines(fs::path(dir) / "tall.jsonl");
+  ASSERT_FALSE(tall.empty());
+  EXPECT_EQ(tall.back().value("width", 0), 1080) << tall.back().dump().substr(0, 200);
+  EXPECT_EQ(tall.back().value("height", 0), 2400) << tall.back().dump().substr(0, 200);
+
   // The picture of level 4 as the desktop paints it, within a small tolerance: the browser
   // draws the same pictures from atlases and its own text.
   const Difference d = Compare(dir + "/desktop.png", dir + "/web.png");

@@ -61,6 +61,11 @@ try {
   };
   writeFileSync(join(out, 'damaged.json'), JSON.stringify(damaged) + '\n');
   writeFileSync(join(out, 'page.json'), JSON.stringify({ firstFrameMs, console: page.console }) + '\n');
+  // A tall phone (20:9): the game lays itself out for the whole page, as in a window that shape.
+  const tall = await browser.page(360, 800, 3);
+  await tall.navigate(server.url);
+  await started(tall);
+  writeFileSync(join(out, 'tall.jsonl'), (await tall.eval('vials.script(["dump layout"])')).join('\n') + '\n');
 } finally {
   browser.close();
   server.close();

@@ -38,9 +38,9 @@ std::vector<double> ScalesFor(double side) {
 //            at the shorter side's scale, stretching only the middles between them;
 //   aspect - a round thing, drawn in its own shape in the middle of the box;
 //   stretch - stretched whole: it is the same all along the way it is stretched;
-//   shapes - the other shapes (frame pixels of a 1080 x 1920 picture) the game shows it at,
-//            painted as they are: slicing would stretch what the art spaces by the longer side
-//            (a panel's scallops across its width, a card's picture).
+//   shapes - when given, the shapes (frame pixels of a 1080 x 1920 picture) the game shows it
+//            at, painted as they are in place of its own: slicing would stretch what the art
+//            spaces by the longer side (a panel's scallops across its width, a card's picture).
 struct Fitting {
   std::array<double, 4> slice{};
   bool sliced = false;
@@ -53,11 +53,14 @@ Fitting FittingOf(const std::string& name) {
   auto slice = [](double top, double right, double bottom, double left, Shapes shapes = {}) {
     return Fitting{{top, right, bottom, left}, true, nullptr, std::move(shapes)};
   };
-  // The dialogs' panels: the settings, the backgrounds, the cheat panel, the questions.
-  const Shapes dialogs = {{860, 1250}, {900, 1640}, {920, 500}};
+  // The themes' panels at the dialogs' shapes: a tall one (the settings), a square one (the
+  // questions) and a wide one (the cheat panel). Sliced from the tall one, the taller dialogs
+  // (the backgrounds) keep its header band and scallops as painted.
   const auto& panels = art::PanelNames();
-  if (name == art::PANEL) return slice(0.30, 0.16, 0.16, 0.16, dialogs);
-  if (std::find(panels.begin(), panels.end(), name) != panels.end()) return slice(0.30, 0.14, 0.14, 0.14, dialogs);
+  if (std::find(panels.begin(), panels.end(), name) != panels.end()) {
+    return slice(0.30, 0.14, 0.14, 0.14, {{860, 1250}, {840, 820}, {920, 500}});
+  }
+  if (name == art::PANEL) return slice(0.30, 0.16, 0.16, 0.16);
   if (name == art::BUTTON_WIDE) return slice(0.0, 0.52, 0.0, 0.52);
   if (name == art::HINT_BUBBLE) return slice(0.32, 0.32, 0.32, 0.32);
   if (name == art::SELECTION_FRAME) return slice(0.30, 0.30, 0.30, 0.30);
@@ -168,6 +171,7 @@ AtlasReport WriteArtAtlas(const std::filesystem::path& folder, const std::filesy
     if (fitting.sliced) entry["slice"] = fitting.slice;
     if (fitting.fit != nullptr) entry["fit"] = fitting.fit;
     std::vector<std::array<double, 2>> shapes = {{sprite->NaturalWidth(), sprite->NaturalHeight()}};
+    if (!fitting.shapes.empty()) shapes.clear();
     for (const auto& [w, h] : fitting.shapes) shapes.push_back({static_cast<double>(w), static_cast<double>(h)});
     for (const auto& [naturalWidth, naturalHeight] : shapes) {
       for (double scale : ScalesFor(std::max(naturalWidth, naturalHeight))) {

@@ -17,7 +17,9 @@ var VialsPage = (function () {
   var inArea = false;                // painting a rectangle of the frame
   var picture = [1, 1];
   var warned = new Set();
-  var stats = { firstFrameMs: null, frames: [], painted: 0, stamp: false };
+  // misshapen: the sprites drawn stretched out of the shape they were painted at, by name and
+  // pixel size (none should be: each is painted at its shape, sliced, or kept in aspect).
+  var stats = { firstFrameMs: null, frames: [], painted: 0, stamp: false, misshapen: {} };
 
   // [SECTION] layout
 
@@ -53,13 +55,77 @@ var VialsPage = (function () {
   }
   function setMatrix(heap, m) { ctx.setTransform(heap[m], heap[m + 1], heap[m + 2], heap[m + 3], heap[m + 4], heap[m + 5]); }
 
-  // The image of a list closest to the size shown, the first not smaller when there is one.
+  // How far apart two shapes (width over height) are.
+  function shapeApart(w, h, pw, ph) { return Math.abs(Math.log((w / h) / (pw / ph))); }
+
+  // The image of a list closest to the size shown: among those painted at the shape nearest the
+  // one shown, the first not smaller when there is one.
   function pick(images, pw, ph) {
-    var best = images[images.length - 1];
-    for (var i = 0; i < images.length; ++i) {
-      if (images[i].w >= pw * 0.95 && images[i].h >= ph * 0.95) { best = images[i]; break; }
+    var nearest = Infinity;
+    for (var i = 0; i < images.length; ++i) nearest = Math.min(nearest, shapeApart(images[i].w, images[i].h, pw, ph));
+    var best = null;
+    for (i = 0; i < images.length; ++i) {
+      if (shapeApart(images[i].w, images[i].h, pw, ph) > nearest + 0.02) continue;
+      best = images[i];
+      if (images[i].w >= pw * 0.95 && images[i].h >= ph * 0.95) break;
     }
     return best;
+  }
+
+  // [SECTION] pictures shown at another shape than painted. The art sizes its corners, rims
+  // and edges by the picture's shorter side, so a picture sliced nine ways keeps its corners
+  // and edges at the scale of the shorter side shown and stretches only its middles; the
+  // manifest gives each sliceable sprite its insets (top, right, bottom, left) as shares of
+  // the shorter side.
+
+  // Where the nine pieces start and end, across one axis: in the image (`from`, pixels) and in
+  // the box (`to`, pixels); `k` is the box's pixels a pixel of the image, at the corners' scale.
+  function cuts(size, lead, trail, shown, k) {
+    var most = Math.max(0, Math.floor((size - 1) / 2));
+    lead = Math.min(Math.round(lead), most); trail = Math.min(Math.round(trail), most);
+    var a = lead * k, b = trail * k;
+    if (a + b > shown) { var f = shown / (a + b); a *= f; b *= f; }
+    return { from: [0, lead, size - trail, size], to: [0, a, shown - b, shown] };
+  }
+
+  // Draws `picture` (of `image`'s size) sliced nine ways over the whole pixels (x, y, w, h) of
+  // the context, the cuts on whole pixels too, so the pieces abut without a seam.
+  function drawSliced(target, picture, image, slice, x, y, w, h) {
+    var u = Math.min(image.w, image.h), k = Math.min(w, h) / u;
+    var cx = cuts(image.w, slice[3] * u, slice[1] * u, w, k);
+    var cy = cuts(image.h, slice[0] * u, slice[2] * u, h, k);
+    cx.to = cx.to.map(Math.round); cy.to = cy.to.map(Math.round);
+    for (var j = 0; j < 3; ++j) {
+      var sh = cy.from[j + 1] - cy.from[j], dh = cy.to[j + 1] - cy.to[j];
+      if (sh <= 0 || dh <= 0) continue;
+      for (var i = 0; i < 3; ++i) {
+        var sw = cx.from[i + 1] - cx.from[i], dw = cx.to[i + 1] - cx.to[i];
+        if (sw <= 0 || dw <= 0) continue;
+        target.drawImage(picture, cx.from[i], cy.from[j], sw, sh, x + cx.to[i], y + cy.to[j], dw, dh);
+      }
+    }
+  }
+
+  // A sliced picture at a whole-pixel size, for a box drawn turned or mirrored: made once, so
+  // the pieces join before the transform, not along seams after it.
+  var slicedPictures = new Map(), slicedPixels = 0;
+  function slicedPicture(picture, image, slice, rw, rh, key) {
+    key += '/' + rw + 'x' + rh;
+    var found = slicedPictures.get(key);
+    if (found) return found;
+    var c = document.createElement('canvas');
+    c.width = rw; c.height = rh;
+    drawSliced(c.getContext('2d'), picture, image, slice, 0, 0, rw, rh);
+    // Kept to about 16 million pixels, the oldest let go first.
+    while (slicedPixels > (1 << 24) && slicedPictures.size > 0) {
+      var oldest = slicedPictures.keys().next().value;
+      var old = slicedPictures.get(oldest);
+      slicedPixels -= old.width * old.height;
+      slicedPictures.delete(oldest);
+    }
+    slicedPictures.set(key, c);
+    slicedPixels += rw * rh;
+    return c;
   }
 
   // An atlas picture on a canvas of its own, made at its first use. Drawing from the page
@@ -161,6 +227,7 @@ var VialsPage = (function () {
     spriteId: function (name) {
       var entry = atlas && atlas.sprites[name];
       if (!entry && !warned.has(name)) { warned.add(name); console.warn('vials: no atlas picture "' + name + '"'); }
+      if (entry) entry.name = name;
       sprites.push(entry || null);
       return sprites.length - 1;
     },
@@ -209,7 +276,7 @@ var VialsPage = (function () {
       var entry = sprites[id];
       if (!entry || colors[c + 3] <= 0) return;
       var x = -px * w, y = -py * h;
-      if (preserve) {
+      if (preserve || entry.fit === 'aspect') {
         var aspect = entry.natural[0] / entry.natural[1];
         var fw = w, fh = h;
         if (w / h > aspect) fw = h * aspect; else fh = w / aspect;
@@ -223,8 +290,15 @@ var VialsPage = (function () {
         if (own) { images = own; needsTint = false; }
       }
       var image = pick(images, pw, ph);
-      var picture = needsTint ? tint(image, id + ':' + image.x + ':' + image.y + ':' + image.page + ':' + hex(r, g, b), r, g, b)
-                              : source(image);
+      var key = id + ':' + image.x + ':' + image.y + ':' + image.page + ':' + hex(r, g, b);
+      var picture = needsTint ? tint(image, key, r, g, b) : source(image);
+      // Slicing only where the shape differs: a picture at its own shape is scaled whole.
+      var apart = shapeApart(image.w, image.h, pw, ph);
+      var slice = entry.slice && apart > 0.005 ? entry.slice : null;
+      if (!slice && apart > 0.02 && entry.fit !== 'stretch') {
+        var shape = entry.name + ' ' + Math.round(pw) + 'x' + Math.round(ph);
+        stats.misshapen[shape] = (stats.misshapen[shape] || 0) + 1;
+      }
       ctx.globalAlpha = Math.min(1, colors[c + 3]);
       var a = heap[m], d = heap[m + 3];
       if (Math.abs(heap[m + 1]) < 1e-9 && Math.abs(heap[m + 2]) < 1e-9 && a > 0 && d < 0) {
@@ -234,7 +308,9 @@ var VialsPage = (function () {
         var x0 = Math.round(a * x + heap[m + 4]), y0 = Math.round(d * (y + h) + heap[m + 5]);
         var rw = Math.max(1, Math.round(a * (x + w) + heap[m + 4]) - x0), rh = Math.max(1, Math.round(d * y + heap[m + 5]) - y0);
         ctx.setTransform(1, 0, 0, 1, 0, 0);
-        if (rw === image.w && rh === image.h) {
+        if (slice) {
+          drawSliced(ctx, picture, image, slice, x0, y0, rw, rh);
+        } else if (rw === image.w && rh === image.h) {
           ctx.imageSmoothingEnabled = false;
           ctx.drawImage(picture, x0, y0);
           ctx.imageSmoothingEnabled = true;
@@ -245,6 +321,7 @@ var VialsPage = (function () {
         setMatrix(heap, m);
         ctx.translate(x, y + h);
         ctx.scale(1, -1);
+        if (slice) picture = slicedPicture(picture, image, slice, Math.max(1, Math.round(pw)), Math.max(1, Math.round(ph)), key);
         ctx.drawImage(picture, 0, 0, w, h);
       }
       ctx.globalAlpha = 1;

@@ -218,9 +218,17 @@ TEST_P(BrowserText, LabelsFitTheirBoxesAsOnTheDesktop) {
   const std::string locale = GetParam();
   const std::string dir = TempDir("browser-text");
   std::ofstream(dir + "/walk.script") << DIALOG_WALK;
-  const RunResult desktop = RunVials("script - --seed 2 --variant liquid --locale " + locale, DIALOG_WALK);
+  // The desktop's picture at each layout dump, as the page's screenshots are numbered.
+  std::string desktopWalk;
+  std::istringstream walk(DIALOG_WALK);
+  int dumps = 0;
+  for (std::string line; std::getline(walk, line);) {
+    desktopWalk += line + "\n";
+    if (line == "dump layout") desktopWalk += "screenshot " + dir + "/desktop-" + std::to_string(++dumps) + ".png\n";
+  }
+  const RunResult desktop = RunVials("script - --seed 2 --variant liquid --locale " + locale, desktopWalk);
   ASSERT_EQ(desktop.status, 0);
-  ASSERT_EQ(RunPage("walk.mjs", locale + " " + dir + "/walk.script 2 " + dir), 0);
+  ASSERT_EQ(RunPage("walk.mjs", locale + " " + dir + "/walk.script 2 " + dir + " " + dir), 0);
   const auto expected = Labels(desktop.json);
   const auto actual = Labels(ReadLines(fs::path(dir) / ("walk-" + locale + ".jsonl")));
   ASSERT_EQ(actual.size(), expected.size());
@@ -246,6 +254,23 @@ TEST_P(BrowserText, LabelsFitTheirBoxesAsOnTheDesktop) {
     }
   }
   EXPECT_GT(compared, 30u);
+
+  // Every picture drawn in its own shape: painted at it, sliced at its insets or kept round;
+  // and each screen (the board, the settings, the reset question, the backgrounds) as the
+  // desktop paints it, within a small tolerance. The congratulations are left out: their
+  // confetti and fade move on in the frames the page runs before its screenshot.
+  std::string misshapen;
+  std::getline(std::ifstream(fs::path(dir) / ("misshapen-" + locale + ".json")), misshapen);
+  EXPECT_EQ(misshapen, "{}");
+  ASSERT_EQ(dumps, 7);
+  for (int shot = 1; shot < dumps; ++shot) {
+    const Difference d = Compare(dir + "/desktop-" + std::to_string(shot) + ".png",
+                                 dir + "/" + locale + "-" + std::to_string(shot) + ".png");
+    EXPECT_LT(d.mean, 4.0) << "screen " << shot;
+    EXPECT_LT(d.farShare, 0.01) << "screen " << shot;
+    std::cout << "browser " << locale << " screen " << shot << ": mean channel difference " << d.mean
+              << ", pixels far apart " << d.farShare * 100 << " %\n";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, BrowserText, ::testing::Values("de", "fr"),

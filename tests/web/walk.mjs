@@ -2,7 +2,8 @@
 // Chromium (a phone's 360 × 640 viewport at 3 device pixels), clears what the page kept, runs
 // the script through window.vials.script and writes the trace lines. With SHOTS, the script's
 // parts between `dump layout` lines run one at a time, each followed by a screenshot
-// SHOTS/LOCALE-N.png, for a person to look at.
+// SHOTS/LOCALE-N.png. Also writes OUT/misshapen-LOCALE.json: the sprites the page drew stretched
+// out of the shape they were painted at (by name and pixel size; none should be).
 //   node --experimental-websocket tests/web/walk.mjs SITE LOCALE SCRIPT SEED OUT [SHOTS]
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -38,6 +39,7 @@ try {
     writeFileSync(join(shots, `${locale}-${i + 1}.png`), await page.screenshot());
   }
   writeFileSync(join(out, `walk-${locale}.jsonl`), trace.join('\n') + '\n');
+  writeFileSync(join(out, `misshapen-${locale}.json`), JSON.stringify(await page.eval('vials.stats.misshapen')) + '\n');
 } finally {
   browser.close();
   server.close();

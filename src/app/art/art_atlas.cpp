@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <stdexcept>
@@ -26,10 +27,52 @@ constexpr int PADDING = 2;  // between pictures, so a scaled blit never reaches 
 // The scales a picture is shown at in a 1080 × 1920 picture and one half as large; the page
 // scales the nearest. Full-screen pictures come only at their own size: they are most of the
 // page's weight.
-std::vector<double> ScalesFor(const Sprite& sprite) {
-  const double side = std::max(sprite.NaturalWidth(), sprite.NaturalHeight());
+std::vector<double> ScalesFor(double side) {
   if (side > 1200) return {1.0};
   return {0.5, 1.0};
+}
+
+// How the page shows a picture in a box of another shape than it was painted at. The art sizes
+// its corners, rims and edges by the picture's shorter side and lets its middle run:
+//   slice  - the insets (top, right, bottom, left; shares of the shorter side) the page keeps
+//            at the shorter side's scale, stretching only the middles between them;
+//   aspect - a round thing, drawn in its own shape in the middle of the box;
+//   stretch - stretched whole: it is the same all along the way it is stretched;
+//   shapes - when given, the shapes (frame pixels of a 1080 x 1920 picture) the game shows it
+//            at, painted as they are in place of its own: slicing would stretch what the art
+//            spaces by the longer side (a panel's scallops across its width, a card's picture).
+struct Fitting {
+  std::array<double, 4> slice{};
+  bool sliced = false;
+  const char* fit = nullptr;
+  std::vector<std::array<int, 2>> shapes;
+};
+
+Fitting FittingOf(const std::string& name) {
+  using Shapes = std::vector<std::array<int, 2>>;
+  auto slice = [](double top, double right, double bottom, double left, Shapes shapes = {}) {
+    return Fitting{{top, right, bottom, left}, true, nullptr, std::move(shapes)};
+  };
+  // The themes' panels at the dialogs' shapes: a tall one (the settings), a square one (the
+  // questions) and a wide one (the cheat panel). Sliced from the tall one, the taller dialogs
+  // (the backgrounds) keep its header band and scallops as painted.
+  const auto& panels = art::PanelNames();
+  if (std::find(panels.begin(), panels.end(), name) != panels.end()) {
+    return slice(0.30, 0.14, 0.14, 0.14, {{860, 1250}, {840, 820}, {920, 500}});
+  }
+  if (name == art::PANEL) return slice(0.30, 0.16, 0.16, 0.16);
+  if (name == art::BUTTON_WIDE) return slice(0.0, 0.52, 0.0, 0.52);
+  if (name == art::HINT_BUBBLE) return slice(0.32, 0.32, 0.32, 0.32);
+  if (name == art::SELECTION_FRAME) return slice(0.30, 0.30, 0.30, 0.30);
+  // Its rim at the top and its round bottom; the walls run straight between them.
+  if (name == art::GLASS || name == art::GLASS_BACK) return slice(0.20, 0.0, 0.45, 0.0);
+  if (name.rfind("card_", 0) == 0) return {{}, false, nullptr, {{240, 400}}};
+  for (const char* round : {art::PARTICLE, art::SPARKLE, art::BALL, art::BUTTON_ROUND, art::STAR, "soft_disc"}) {
+    if (name == round) return {{}, false, "aspect", {}};
+  }
+  // Shaded across their width only, and the plain white of the widgets.
+  if (name == art::LIQUID || name == art::LIQUID_WIDE || name == "ui_white") return {{}, false, "stretch", {}};
+  return {};
 }
 
 nlohmann::json ReadJson(const std::filesystem::path& path) {
@@ -124,13 +167,21 @@ AtlasReport WriteArtAtlas(const std::filesystem::path& folder, const std::filesy
     nlohmann::ordered_json& entry = manifest["sprites"][sprite->Name()];
     entry["natural"] = {sprite->NaturalWidth(), sprite->NaturalHeight()};
     entry["tint"] = sprite->TintMode() == SpriteTint::Drawn ? "drawn" : "multiply";
-    for (double scale : ScalesFor(*sprite)) {
-      const int w = std::max(1, static_cast<int>(std::lround(sprite->NaturalWidth() * scale)));
-      const int h = std::max(1, static_cast<int>(std::lround(sprite->NaturalHeight() * scale)));
-      pictures.push_back({sprite->Name(), "", SpriteCache::Rasterize(*sprite, w, h, Color::White())});
-      if (sprite->TintMode() != SpriteTint::Drawn) continue;
-      for (const Color& color : palette) {
-        pictures.push_back({sprite->Name(), Hex(color), SpriteCache::Rasterize(*sprite, w, h, color)});
+    const Fitting fitting = FittingOf(sprite->Name());
+    if (fitting.sliced) entry["slice"] = fitting.slice;
+    if (fitting.fit != nullptr) entry["fit"] = fitting.fit;
+    std::vector<std::array<double, 2>> shapes = {{sprite->NaturalWidth(), sprite->NaturalHeight()}};
+    if (!fitting.shapes.empty()) shapes.clear();
+    for (const auto& [w, h] : fitting.shapes) shapes.push_back({static_cast<double>(w), static_cast<double>(h)});
+    for (const auto& [naturalWidth, naturalHeight] : shapes) {
+      for (double scale : ScalesFor(std::max(naturalWidth, naturalHeight))) {
+        const int w = std::max(1, static_cast<int>(std::lround(naturalWidth * scale)));
+        const int h = std::max(1, static_cast<int>(std::lround(naturalHeight * scale)));
+        pictures.push_back({sprite->Name(), "", SpriteCache::Rasterize(*sprite, w, h, Color::White())});
+        if (sprite->TintMode() != SpriteTint::Drawn) continue;
+        for (const Color& color : palette) {
+          pictures.push_back({sprite->Name(), Hex(color), SpriteCache::Rasterize(*sprite, w, h, color)});
+        }
       }
     }
   }
@@ -148,7 +199,8 @@ AtlasReport WriteArtAtlas(const std::filesystem::path& folder, const std::filesy
     contexts.push_back(cairo_create(pages.back().Get()));
     manifest["pages"].push_back("atlas-" + std::to_string(i) + ".png");
   }
-  // Pictures in the order they were made: smaller scales first, as the page picks them.
+  // Pictures in the order they were made: shape by shape, smaller scales first, as the page
+  // picks them.
   for (const Picture& p : pictures) {
     cairo_set_source_surface(contexts[static_cast<std::size_t>(p.page)], p.surface.Get(), p.x, p.y);
     cairo_paint(contexts[static_cast<std::size_t>(p.page)]);

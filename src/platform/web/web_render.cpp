@@ -135,7 +135,8 @@ void DrawShape(const ParticlesDraw& draw, const SpriteRef& softDisc) {
     if (p.size <= 0 || p.color.a <= 0) continue;
     const Matrix m(draw.transform * Affine::Translation(p.position.x, p.position.y) * Affine::Rotation(p.rotation));
     const Rgba color(p.color);
-    vials_canvas_sprite(id, m.v, p.size, p.size, 0.5, 0.5, color.v, 0);
+    // As wide as its size, in the sprite's own shape (a strip of confetti, a round spark).
+    vials_canvas_sprite(id, m.v, p.size, p.size / sprite.Aspect(), 0.5, 0.5, color.v, 0);
   }
 }
 
@@ -217,10 +218,11 @@ Painter::Reach Painter::Bounds(const DrawCommand& command) {
                             std::abs(shape.to.y - shape.from.y) + shape.width);
         } else if constexpr (std::is_same_v<T, ParticlesDraw>) {
           PixelRect all;
+          const Sprite& sprite = shape.sprite ? *shape.sprite : *m_softDisc;
           for (const Particle& p : shape.particles) {
             if (!(p.size > 0.0) || !(p.color.a > 0.0F)) continue;
-            // A square turned any way stays inside the circle round it.
-            const double r = p.size * 0.7072;
+            // A rectangle turned any way stays inside the circle round it.
+            const double r = std::hypot(p.size, p.size / sprite.Aspect()) * 0.5 + 0.01;
             const PixelRect one = QuadBounds(t, p.position.x - r, p.position.y - r, 2 * r, 2 * r);
             all = all.Empty() ? one : all.Union(one);
           }

@@ -1,9 +1,26 @@
 #include "platform/render/damage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace vials {
+
+PixelRect QuadBounds(const Affine& t, double x, double y, double w, double h, double slack) {
+  const Point2 corners[] = {t.Apply({x, y}), t.Apply({x + w, y}), t.Apply({x, y + h}), t.Apply({x + w, y + h})};
+  double left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+  for (const Point2& c : corners) {
+    left = std::min(left, c.x), right = std::max(right, c.x);
+    top = std::min(top, c.y), bottom = std::max(bottom, c.y);
+  }
+  static constexpr double FAR = 1 << 24;
+  if (std::isnan(left + right + top + bottom)) {
+    return {static_cast<int>(-FAR), static_cast<int>(-FAR), static_cast<int>(FAR), static_cast<int>(FAR)};
+  }
+  auto clamp = [](double v) { return std::clamp(v, -FAR, FAR); };
+  return {static_cast<int>(std::floor(clamp(left - slack))), static_cast<int>(std::floor(clamp(top - slack))),
+          static_cast<int>(std::ceil(clamp(right + slack))), static_cast<int>(std::ceil(clamp(bottom + slack)))};
+}
 
 // [SECTION] rectangles
 

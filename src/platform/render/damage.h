@@ -36,6 +36,11 @@ struct PixelRect {
   bool operator==(const PixelRect&) const = default;
 };
 
+// The whole pixels the rectangle (x, y, w, h) of a local space may touch under `t`, grown by
+// `slack`. Coordinates beyond any frame are clamped, so a wild transform gives a large
+// rectangle, not an overflow; a NaN gives the largest.
+PixelRect QuadBounds(const Affine& t, double x, double y, double w, double h, double slack);
+
 // Whether two commands paint the same pixels: every field of the clip and the shape is equal
 // (exactly; a NaN never equals, so it only costs a repaint). Sort keys are not compared.
 bool SameDrawing(const DrawCommand& a, const DrawCommand& b);

@@ -89,20 +89,6 @@ std::array<double, 4> Extent(const Affine& t, double x, double y, double w, doub
   return {left, top, right, bottom};
 }
 
-// The whole pixels the rectangle (x, y, w, h) of a local space may touch, grown by `slack`.
-// Coordinates beyond any frame are clamped, so a wild transform gives a large rectangle, not
-// an overflow.
-PixelRect QuadBounds(const Affine& t, double x, double y, double w, double h, double slack) {
-  const auto [left, top, right, bottom] = Extent(t, x, y, w, h);
-  static constexpr double FAR = 1 << 24;
-  if (std::isnan(left + right + top + bottom)) {
-    return {static_cast<int>(-FAR), static_cast<int>(-FAR), static_cast<int>(FAR), static_cast<int>(FAR)};
-  }
-  auto clamp = [](double v) { return std::clamp(v, -FAR, FAR); };
-  return {static_cast<int>(std::floor(clamp(left - slack))), static_cast<int>(std::floor(clamp(top - slack))),
-          static_cast<int>(std::ceil(clamp(right + slack))), static_cast<int>(std::ceil(clamp(bottom + slack)))};
-}
-
 // Particles up to this many pixels across are rasterised at their own whole-pixel size.
 constexpr double SMALL_PARTICLE = 48.0;
 

@@ -63,22 +63,9 @@ constexpr double WHOLE_FRAME_SHARE = 0.6;
 // edge, and the page rounds an upright picture's edges to whole pixels.
 constexpr double BOUNDS_SLACK = 2.0;
 
-// The whole pixels the rectangle (x, y, w, h) of a local space may touch, grown by the slack;
-// clamped, so a wild transform gives a large rectangle, not an overflow.
+// The whole pixels the rectangle (x, y, w, h) of a local space may touch, grown by the slack.
 PixelRect QuadBounds(const Affine& t, double x, double y, double w, double h) {
-  const Point2 corners[] = {t.Apply({x, y}), t.Apply({x + w, y}), t.Apply({x, y + h}), t.Apply({x + w, y + h})};
-  double left = corners[0].x, right = left, top = corners[0].y, bottom = top;
-  for (const Point2& c : corners) {
-    left = std::min(left, c.x), right = std::max(right, c.x);
-    top = std::min(top, c.y), bottom = std::max(bottom, c.y);
-  }
-  static constexpr double FAR = 1 << 24;
-  if (std::isnan(left + right + top + bottom)) {
-    return {static_cast<int>(-FAR), static_cast<int>(-FAR), static_cast<int>(FAR), static_cast<int>(FAR)};
-  }
-  auto edge = [](double v) { return std::clamp(v, -FAR, FAR); };
-  return {static_cast<int>(std::floor(edge(left - BOUNDS_SLACK))), static_cast<int>(std::floor(edge(top - BOUNDS_SLACK))),
-          static_cast<int>(std::ceil(edge(right + BOUNDS_SLACK))), static_cast<int>(std::ceil(edge(bottom + BOUNDS_SLACK)))};
+  return vials::QuadBounds(t, x, y, w, h, BOUNDS_SLACK);
 }
 
 // The page's number for a sprite, asked once per sprite.

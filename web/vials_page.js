@@ -295,7 +295,8 @@ var VialsPage = (function () {
       // Slicing only where the shape differs: a picture at its own shape is scaled whole.
       var apart = shapeApart(image.w, image.h, pw, ph);
       var slice = entry.slice && apart > 0.005 ? entry.slice : null;
-      if (!slice && apart > 0.02 && entry.fit !== 'stretch') {
+      var cover = !slice && entry.fit === 'cover' && apart > 0.005;
+      if (!slice && !cover && apart > 0.02 && entry.fit !== 'stretch') {
         var shape = entry.name + ' ' + Math.round(pw) + 'x' + Math.round(ph);
         stats.misshapen[shape] = (stats.misshapen[shape] || 0) + 1;
       }
@@ -310,6 +311,12 @@ var VialsPage = (function () {
         ctx.setTransform(1, 0, 0, 1, 0, 0);
         if (slice) {
           drawSliced(ctx, picture, image, slice, x0, y0, rw, rh);
+        } else if (cover) {
+          // In its own shape, as large as it must be to fill the box, its overflow cut off
+          // evenly on both sides.
+          var sw = image.w, sh = image.h;
+          if (rw / rh > image.w / image.h) sh = image.w * rh / rw; else sw = image.h * rw / rh;
+          ctx.drawImage(picture, (image.w - sw) / 2, (image.h - sh) / 2, sw, sh, x0, y0, rw, rh);
         } else if (rw === image.w && rh === image.h) {
           ctx.imageSmoothingEnabled = false;
           ctx.drawImage(picture, x0, y0);

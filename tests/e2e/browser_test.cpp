@@ -173,6 +173,10 @@ TEST(Browser, PlaysLevelsOneToThreeLikeTheDesktopAndKeepsTheProgressOverAReload)
   ASSERT_FALSE(tall.empty());
   EXPECT_EQ(tall.back().value("width", 0), 1080) << tall.back().dump().substr(0, 200);
   EXPECT_EQ(tall.back().value("height", 0), 2400) << tall.back().dump().substr(0, 200);
+  // ... and nothing on it is drawn stretched (the background's round shapes stay round).
+  std::string misshapen;
+  std::getline(std::ifstream(fs::path(dir) / "misshapen-tall.json"), misshapen);
+  EXPECT_EQ(misshapen, "{}");
 
   // The picture of level 4 as the desktop paints it, within a small tolerance: the browser
   // draws the same pictures from atlases and its own text.

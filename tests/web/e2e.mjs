@@ -66,6 +66,8 @@ try {
   await tall.navigate(server.url);
   await started(tall);
   writeFileSync(join(out, 'tall.jsonl'), (await tall.eval('vials.script(["dump layout"])')).join('\n') + '\n');
+  await tall.eval(settle);
+  writeFileSync(join(out, 'misshapen-tall.json'), JSON.stringify(await tall.eval('vials.stats.misshapen')) + '\n');
 } finally {
   browser.close();
   server.close();

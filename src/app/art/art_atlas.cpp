@@ -38,6 +38,8 @@ std::vector<double> ScalesFor(double side) {
 //            at the shorter side's scale, stretching only the middles between them;
 //   aspect - a round thing, drawn in its own shape in the middle of the box;
 //   stretch - stretched whole: it is the same all along the way it is stretched;
+//   cover  - a full-screen picture (a background, a decoration): in its own shape, as large as
+//            the box needs, its overflow cut off (the round things in it stay round);
 //   shapes - when given, the shapes (frame pixels of a 1080 x 1920 picture) the game shows it
 //            at, painted as they are in place of its own: slicing would stretch what the art
 //            spaces by the longer side (a panel's scallops across its width, a card's picture).
@@ -70,6 +72,7 @@ Fitting FittingOf(const std::string& name) {
   for (const char* round : {art::PARTICLE, art::SPARKLE, art::BALL, art::BUTTON_ROUND, art::STAR, "soft_disc"}) {
     if (name == round) return {{}, false, "aspect", {}};
   }
+  if (name.rfind("background_", 0) == 0 || name.rfind("decor_", 0) == 0) return {{}, false, "cover", {}};
   // Shaded across their width only, and the plain white of the widgets.
   if (name == art::LIQUID || name == art::LIQUID_WIDE || name == "ui_white") return {{}, false, "stretch", {}};
   return {};

@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/game_scene.h"
+#include "game/game_scene.h"
 #include "generation/app_settings.h"
 #include "generation/model_controller.h"
 #include "interaction/tube_explosion_controller.h"

@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/game_scene.h"
+#include "game/game_scene.h"
 #include "core/event_trace.h"
 #include "flow/ui_controller.h"
 #include "platform/headless/frame_runner.h"

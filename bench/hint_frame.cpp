@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/game_scene.h"
+#include "game/game_scene.h"
 #include "flow/ui_controller.h"
 #include "generation/app_settings.h"
 #include "platform/headless/frame_runner.h"

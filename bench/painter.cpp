@@ -9,9 +9,9 @@
 #include <cmath>
 #include <vector>
 
-#include "app/art/art.h"
-#include "app/art/art_paint.h"
-#include "app/art/art_preview.h"
+#include "art/art.h"
+#include "art/art_paint.h"
+#include "art/art_preview.h"
 #include "platform/base/random.h"
 #include "platform/render/camera.h"
 #include "platform/render/painter.h"

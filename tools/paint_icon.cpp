@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "app/art/art.h"
+#include "art/art.h"
 #include "platform/render/image_file.h"
 #include "platform/render/sprite_cache.h"
 

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "app/art/art_atlas.h"
+#include "art/art_atlas.h"
 #include "app/options.h"
 
 namespace vials {

@@ -6,13 +6,13 @@
 #include <string>
 #include <utility>
 
-#include "app/game_scene.h"
-#include "app/demo_scene.h"
-#include "app/analytics_setup.h"
-#include "app/developer_tools.h"
-#include "app/locale_setup.h"
+#include "game/game_scene.h"
+#include "game/demo_scene.h"
+#include "game/analytics_setup.h"
+#include "game/developer_tools.h"
+#include "game/locale_setup.h"
 #include "app/options.h"
-#include "app/preferences_setup.h"
+#include "game/preferences_setup.h"
 #include "core/level_model.h"
 #include "core/tube_controller.h"
 #include "generation/app_settings.h"

@@ -2,10 +2,10 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/locale_setup.h"
+#include "game/locale_setup.h"
 #include "app/options.h"
-#include "app/preferences_setup.h"
-#include "app/script_session.h"
+#include "game/preferences_setup.h"
+#include "script/script_session.h"
 #include "platform/base/random.h"
 #include "platform/services/resources.h"
 

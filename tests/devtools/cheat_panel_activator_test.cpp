@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/ui_kit.h"
+#include "game/ui_kit.h"
 #include "core/event_bus.h"
 #include "core/events.h"
 #include "platform/headless/frame_runner.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/developer_tools.h"
+#include "game/developer_tools.h"
 #include "devtools/cheat_panel.h"
 #include "devtools/cheat_panel_activator.h"
 #include "flow/flow_game.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <map>
 
-#include "app/render_output.h"
+#include "render_output.h"
 #include "e2e/run_vials.h"
 #include "platform/services/sqlite_preference_store.h"
 

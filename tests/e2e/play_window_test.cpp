@@ -19,7 +19,7 @@
 
 #include "e2e/run_vials.h"
 #include "e2e/window_harness.h"
-#include "app/game_scene.h"
+#include "game/game_scene.h"
 #include "generation/app_settings.h"
 #include "platform/headless/frame_runner.h"
 #include "platform/input/input_system.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/render_output.h"
+#include "render_output.h"
 #include "e2e/run_vials.h"
 
 namespace vials::test {

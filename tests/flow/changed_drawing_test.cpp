@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/render_output.h"
+#include "render_output.h"
 #include "e2e/level_solver.h"
 #include "flow/flow_game.h"
 #include "platform/base/random.h"

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/game_scene.h"
+#include "game/game_scene.h"
 #include "core/event_trace.h"
 #include "flow/ui_controller.h"
 #include "generation/app_settings.h"

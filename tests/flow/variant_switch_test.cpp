@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_host.h"
+#include "game/game_host.h"
 #include "app/options.h"
 #include "flow_game.h"
 #include "generation/level_json.h"

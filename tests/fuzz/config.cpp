@@ -2,7 +2,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/base/errors.h"
-#include "services/platform_config.h"
+#include "rewards/platform_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   return vials::fuzz::RunLoader<vials::ResourceError>(data, size, [](const std::string& text) {

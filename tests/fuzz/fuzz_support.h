@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/art/art.h"
+#include "art/art.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/render/sprite_library.h"

@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "app/game_host.h"
+#include "game/game_host.h"
 #include "app/options.h"
-#include "app/script_session.h"
+#include "script/script_session.h"
 #include "fuzz/fuzz_support.h"
 #include "generation/app_settings.h"
 #include "platform/services/localization.h"

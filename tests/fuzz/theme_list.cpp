@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "app/art/art.h"
+#include "art/art.h"
 #include "fuzz/fuzz_support.h"
 #include "themes/theme_assets.h"
 

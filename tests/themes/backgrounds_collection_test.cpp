@@ -14,7 +14,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/text.h"
-#include "services/progress_observer.h"
+#include "rewards/progress_observer.h"
 #include "themes/theme_reward.h"
 
 namespace vials {

@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "app/art/art.h"
+#include "art/art.h"
 #include "core/level_model.h"
 #include "platform/base/errors.h"
 #include "platform/base/log.h"

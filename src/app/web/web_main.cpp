@@ -10,11 +10,11 @@
 #include <sstream>
 #include <string>
 
-#include "app/analytics_setup.h"
-#include "app/game_host.h"
+#include "game/analytics_setup.h"
+#include "game/game_host.h"
 #include "app/options.h"
-#include "app/script.h"
-#include "app/script_runner.h"
+#include "script/script.h"
+#include "script/script_runner.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/headless/frame_runner.h"

@@ -2,7 +2,7 @@
 
 #include "game/demo_scene.h"
 #include "game/game_scene.h"
-#include "app/options.h"
+#include "game/session_options.h"
 #include "generation/app_settings.h"
 #include "platform/base/log.h"
 #include "platform/services/preferences.h"

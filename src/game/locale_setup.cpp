@@ -1,6 +1,6 @@
 #include "game/locale_setup.h"
 
-#include "app/options.h"
+#include "game/session_options.h"
 #include "platform/services/localization.h"
 #include "platform/services/resources.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Which preference store a command runs on, put in place through Preferences::Install.
 
-#include "app/options.h"
+#include "game/session_options.h"
 
 namespace vials {
 

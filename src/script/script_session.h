@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/options.h"
+#include "game/session_options.h"
 
 namespace vials {
 

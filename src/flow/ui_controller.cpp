@@ -497,7 +497,15 @@ void UiController::StopFadeRoutine() {
   m_fadeRoutine = {};
 }
 
+void UiController::SetDialogLayerUp(bool up) {
+  m_dialogLayerUp = up;
+  if (Canvas* screen = m_screenCanvas.Get()) screen->SetInteractable(!up);
+  if (SceneObject* hint = _hint.Get(); hint != nullptr && m_hintKind == HintKind::Color) hint->SetActive(!up);
+}
+
 Routine UiController::StartFadeRoutine(float alpha) {
+  // As the shadow starts to take the pointer, or to let it through.
+  SetDialogLayerUp(alpha > 0.0F);
   if (alpha > 0.0F) {
     if (Canvas* canvas = _dialogsCanvas.Get()) canvas->Object().SetActive(true);
   }
@@ -621,6 +629,7 @@ void UiController::ShowColorInstruction() {
   ColorHintController* hint = GetScene().Instantiate(_colorHintTemplate, &canvas->GetNode());
   _hint = &hint->Object();
   m_hintKind = HintKind::Color;
+  if (m_dialogLayerUp) hint->Object().SetActive(false);
   hint->OnClose = [this] {
     OnButtonPressed();
     DestroyHint();

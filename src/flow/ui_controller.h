@@ -3,7 +3,8 @@
 // before the first frame, reacts to the level being won (or skipped) with the congratulations
 // dialog and confetti after a short delay, stores the next level number only when the player
 // presses the dialog's next button, restarts the level on the replay button, opens the settings
-// menu and its follow-up dialogs, dims the screen behind every dialog with a fading shadow,
+// menu and its follow-up dialogs, dims the screen behind every dialog with a fading shadow (its
+// controls drawn disabled meanwhile, and level 2's colour hint hidden: one dialog at a time),
 // keeps the level number and the three controls (menu, replay, add-tube toggle) in step, and
 // moves those controls clear of the notch on notched phones. It owns the tutorial hints and the
 // haptic effects, which other components reach through their reference to it.
@@ -76,7 +77,9 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
   void SetConfirmationTemplate(Template<ConfirmationController> t) { _confirmationTemplate = std::move(t); }
   void SetCongratulationsTemplate(Template<CongratulationsController> t) { _congratulationsTemplate = std::move(t); }
   void SetCrackerTemplate(Template<Component> t) { _crackerTemplate = std::move(t); }
-  // canvases: the dialogs' parent and its full-screen shadow, the hints' parent
+  // canvases: the screen's controls, out of play while a dialog has the pointer; the dialogs'
+  // parent and its full-screen shadow; the hints' parent
+  void SetScreenCanvas(Ref<Canvas> canvas) { m_screenCanvas = std::move(canvas); }
   void SetDialogsCanvas(Ref<Canvas> canvas) { _dialogsCanvas = std::move(canvas); }
   void SetDialogsBackground(Ref<Image> shadow) { _dialogsBkg = std::move(shadow); }
   void SetHintsCanvas(Ref<Canvas> canvas) { _hintsCanvas = std::move(canvas); }
@@ -230,6 +233,9 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
   void HideShadow();
   void StopFadeRoutine();
   Routine StartFadeRoutine(float alpha);
+  // The shadow takes the pointer (a dialog is open) or lets it through: the screen's controls
+  // go out of play and back, and the colour hint, a dialog of its own, hides and comes back.
+  void SetDialogLayerUp(bool up);
   Node* DialogsParent() const;
   const ThemeObject* CurrentTheme() const;
 
@@ -250,6 +256,7 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
   Template<ConfirmationController> _confirmationTemplate;
   Template<CongratulationsController> _congratulationsTemplate;
   Template<Component> _crackerTemplate;
+  Ref<Canvas> m_screenCanvas;
   Ref<Canvas> _dialogsCanvas;
   Ref<Image> _dialogsBkg;
   Ref<Canvas> _hintsCanvas;
@@ -305,6 +312,7 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
   Ref<CongratulationsController> _congratulations;
   Ref<StuckController> m_stuck;
   RoutineHandle m_fadeRoutine;
+  bool m_dialogLayerUp = false;
 
   // what OnEnable subscribed to, so OnDisable removes exactly that
   Ref<Button> m_subscribedMenuButton;

@@ -318,6 +318,7 @@ void GameScene::BuildInterfaceAndFlow(AudioEffectsController* effects, Backgroun
   m_flow->SetConfirmationTemplate(m_interface.confirmationTemplate);
   m_flow->SetCongratulationsTemplate(m_interface.congratulationsTemplate);
   m_flow->SetCrackerTemplate(m_interface.crackerTemplate);
+  m_flow->SetScreenCanvas(m_interface.canvas);
   m_flow->SetDialogsCanvas(m_interface.dialogsCanvas);
   m_flow->SetDialogsBackground(m_interface.dialogsShadow);
   m_flow->SetHintsCanvas(m_interface.hintsCanvas);

@@ -172,6 +172,7 @@ void UiController::StartLevel(bool isRestart) {
   m_tutorialGuided = levelNumber == 1 && tutorials >= 1;
   m_guidedFresh = false;
   if (m_tutorialGuided) {
+    DestroyHint();  // beside a view that has gone
     FollowTutorial();
   } else if (levelNumber == 2 && tutorials >= 2) {
     ShowColorInstruction();
@@ -556,6 +557,9 @@ void UiController::FollowTutorial() {
 }
 
 void UiController::ShowPointingHint(const TutorialStep& step) {
+  // The same hint stays as it is, its hand pressing on.
+  const HintKind kind = step.kind == TutorialStep::Kind::Pour ? HintKind::Pour : HintKind::Tap;
+  if (_hint && m_hintKind == kind && m_hintTube == step.tube) return;
   const vials::LevelView* view = m_levelView.Get();
   std::optional<std::size_t> index;
   if (view != nullptr) {
@@ -591,7 +595,7 @@ void UiController::ShowPointingHint(const TutorialStep& step) {
   const auto& templates = pour ? _pourHintTemplates : _tapHintTemplates;
   ShowInstruction(templates[Place(side, between)], HintPositionBeside(at, side));
   if (!_hint) return;
-  m_hintKind = pour ? HintKind::Pour : HintKind::Tap;
+  m_hintKind = kind;
   m_hintTube = step.tube;
 }
 
@@ -601,7 +605,10 @@ void UiController::OnBoardRebuilt() {
   if (vials::TubeController* tubes = m_tubeController.Get()) tubes->CheckAllTubesFilled();
   // The old views went with the rebuild: the hint is placed afresh by the new ones.
   m_guidedFresh = false;
-  if (m_tutorialGuided) FollowTutorial();
+  if (m_tutorialGuided) {
+    DestroyHint();
+    FollowTutorial();
+  }
 }
 
 Vector3 UiController::HintPositionBeside(Vector3 tube, HintPosition hintPosition) const {
@@ -629,6 +636,7 @@ void UiController::ShowColorInstruction() {
   ColorHintController* hint = GetScene().Instantiate(_colorHintTemplate, &canvas->GetNode());
   _hint = &hint->Object();
   m_hintKind = HintKind::Color;
+  m_hintTube = -1;
   if (m_dialogLayerUp) hint->Object().SetActive(false);
   hint->OnClose = [this] {
     OnButtonPressed();

@@ -22,22 +22,23 @@ struct Case {
   const char* name;
   GameVariant variant;
   bool extraTube;            // the add button first: three tubes, one between two others
-  std::vector<int> opening;  // tubes tapped before the hints are followed
+  std::vector<const char*> opening;  // taps before the hints are followed
 };
 
-// The full tube first (the fault), then both taps of the lesson the other way round, a lift
-// taken back, and the same with the extra tube.
+// The full tube first (the fault), its pour the wrong way and back, a lift put down again, an
+// undo, the lesson in its own order, and the same with the extra tube.
 const Case CASES[] = {
-    {"FullTubeFirstBalls", GameVariant::Balls, false, {1}},
-    {"FullTubeFirstLiquid", GameVariant::Liquid, false, {1}},
-    {"FullTubePouredBalls", GameVariant::Balls, false, {1, 0}},
-    {"FullTubePouredLiquid", GameVariant::Liquid, false, {1, 0}},
-    {"FullTubeLiftedAndPutDownBalls", GameVariant::Balls, false, {1, 1}},
-    {"TwoPoursBackBalls", GameVariant::Balls, false, {1, 0, 1, 0}},
+    {"FullTubeFirstBalls", GameVariant::Balls, false, {"tube:1"}},
+    {"FullTubeFirstLiquid", GameVariant::Liquid, false, {"tube:1"}},
+    {"FullTubePouredBalls", GameVariant::Balls, false, {"tube:1", "tube:0"}},
+    {"FullTubePouredLiquid", GameVariant::Liquid, false, {"tube:1", "tube:0"}},
+    {"FullTubeLiftedAndPutDownBalls", GameVariant::Balls, false, {"tube:1", "tube:1"}},
+    {"TwoPoursBackBalls", GameVariant::Balls, false, {"tube:1", "tube:0", "tube:1", "tube:0"}},
+    {"PourUndoneLiquid", GameVariant::Liquid, false, {"tube:1", "tube:0", "undo"}},
     {"LessonOrderLiquid", GameVariant::Liquid, false, {}},
-    {"ExtraTubeFullTubeFirstBalls", GameVariant::Balls, true, {1}},
-    {"ExtraTubeIntoTheNewTubeLiquid", GameVariant::Liquid, true, {0, 2}},
-    {"ExtraTubeIntoTheNewTubeBalls", GameVariant::Balls, true, {1, 2}},
+    {"ExtraTubeFullTubeFirstBalls", GameVariant::Balls, true, {"tube:1"}},
+    {"ExtraTubeIntoTheNewTubeLiquid", GameVariant::Liquid, true, {"tube:0", "tube:2"}},
+    {"ExtraTubeIntoTheNewTubeBalls", GameVariant::Balls, true, {"tube:1", "tube:2"}},
 };
 
 class TutorialHints : public ::testing::TestWithParam<Case> {};
@@ -126,9 +127,9 @@ TEST_P(TutorialHints, EveryTapLeavesAHintThatLeadsToTheWin) {
     game.frames->RunFrames(3);
   }
   ExpectHintFollows(game);
-  for (int tube : c.opening) {
-    SCOPED_TRACE("opening tap on tube " + std::to_string(tube));
-    game.Click("tube:" + std::to_string(tube));
+  for (const char* target : c.opening) {
+    SCOPED_TRACE(std::string("opening tap on ") + target);
+    game.Click(target);
     Settle(game);
     ExpectHintFollows(game);
   }

@@ -10,13 +10,16 @@ namespace {
 const char* const HELP = R"(usage:
   vials [play] [--variant balls|liquid] [--prefs PATH] [--seed N] [--size WxH]
         [--locale en|de|fr|es|it] the game in a window (default: the system's language)
+        [--insets T,R,B,L]        a notched phone: pixels kept clear at the top, right,
+                                  bottom and left (the picture still fills the window)
         [--bench-frames N]        run N frames of level 111 with moves in flight (the board
                                   from --seed, 1 unless given), print the seed, the moves, the
                                   frame-time medians, peak memory and start-up time, exit
         [--bench-idle S]          S seconds on level 1 untouched; print the CPU time the
                                   game used per second, exit
   vials script FILE|- [--variant ...] [--prefs PATH] [--seed N] [--fps N] [--size WxH]
-        [--locale CODE]           headless play from a script; one JSON trace line per event
+        [--locale CODE] [--insets T,R,B,L]
+                                  headless play from a script; one JSON trace line per event
                                   (default: English)
   vials generate N [--seed S] [--count K]
                                   level JSON of generated level N, one line per level

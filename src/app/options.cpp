@@ -110,11 +110,23 @@ Options ParseOptions(const std::vector<std::string>& args) {
       if (options.width < 64 || options.height < 64 || options.width > 8192 || options.height > 8192) {
         throw UsageError("--size must be between 64x64 and 8192x8192");
       }
+    } else if (arg == "--insets") {
+      const std::string& text = value(arg);
+      if (!SafeArea::Parse(text, options.insets)) {
+        throw UsageError("--insets must be T,R,B,L: four whole numbers of pixels (top, right, bottom, left), such as "
+                         "47,0,34,0, not \"" + text + "\"");
+      }
     } else if (arg.starts_with("--") && arg != "-") {
       throw UsageError("unknown option " + arg + " (see vials --help)");
     } else {
       options.positional.push_back(arg);
     }
+  }
+  const Insets& in = options.insets;
+  if (options.width > 0 && (in.left + in.right >= static_cast<float>(options.width) ||
+                            in.top + in.bottom >= static_cast<float>(options.height))) {
+    throw UsageError("--insets leave no room in a " + std::to_string(options.width) + "x" +
+                     std::to_string(options.height) + " frame");
   }
   if (options.benchFrames && options.benchIdle) throw UsageError("--bench-frames and --bench-idle are two runs: give one");
   return options;

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "art/art.h"
+#include "game/screen_fit.h"
 #include "game/target_index.h"
 #include "game/ui_kit.h"
 #include "devtools/cheat_button.h"
@@ -177,6 +178,7 @@ void BuildCheatPanel(Scene& scene, const SpriteLibrary& sprites, const Developer
   SceneObject& panelObject = ui::Box(scene, "Panel", &root.GetNode(), ui::CENTRE, {0, 260}, size);
   Image* panel = ui::AddImage(panelObject, sprites.Get(art::PANEL_DAWN), Color::White(), true);
   Node* dialog = &panelObject.GetNode();
+  root.AddComponent<DialogFit>()->Setup(dialog, size, {0, 260});
 
   Label(scene, dialog, "cheat.title", ui::TOP, {0, -size.x * 0.1F}, {size.x * 0.7F, 130},
         ui::OnColorStyle(font, 70), Color::White(), fonts);

@@ -47,6 +47,7 @@ struct BoardVariant {
   Template<TubeViewBase> tubeTemplate;
   float segmentHeight = 1.0F;    // one slot, in world units
   float itemWidth = 1.2F;        // the layout's cell
+  float glassWidth = 1.2F;       // the glass across, for the rows' least spacing
   float verticalSpacing = 2.2F;  // between rows
   // How far the board reaches beyond its layout cells (world units), for the screen fit: above
   // (lifts, flights, a source hanging over its target), below (the glass's foot) and beside.
@@ -68,6 +69,7 @@ BoardVariant MakeBoardVariant(Template<TubeViewBase> tubeTemplate, TubeSelectAni
   return {.tubeTemplate = std::move(tubeTemplate),
           .segmentHeight = Tuning::SEGMENT_HEIGHT,
           .itemWidth = Tuning::ITEM_WIDTH,
+          .glassWidth = Tuning::GLASS_WIDTH,
           .verticalSpacing = Tuning::VERTICAL_SPACING,
           .reachAbove = Tuning::REACH_ABOVE,
           .reachBelow = Tuning::REACH_BELOW,

@@ -6,6 +6,7 @@
 #include "generation/app_settings.h"
 #include "platform/base/log.h"
 #include "platform/services/preferences.h"
+#include "platform/ui/safe_area.h"
 
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
@@ -19,6 +20,8 @@ SceneObject* GameHost::ResolveTarget(const std::string& target) {
 }
 
 std::unique_ptr<GameHost> MakeGameHost(const Options& options, GameVariant variant) {
+  // The screen's safe area from the command line (a browser sets its own as the page learns it).
+  SafeArea::Set(options.insets);
   if (options.demo) return std::make_unique<DemoScene>();
   GameSceneOptions scene = GameSceneOptions::FromEnvironment();
   scene.promo = options.promo;

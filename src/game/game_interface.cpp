@@ -17,9 +17,11 @@
 #include "art/art.h"
 #include "game/confetti_cracker.h"
 #include "game/hint_pointer.h"
+#include "game/screen_fit.h"
 #include "game/ui_kit.h"
 #include "flow/localize_dropdown_view.h"
 #include "flow/localize_toggle_view.h"
+#include "platform/input/pointer.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/dropdown.h"
@@ -67,6 +69,26 @@ struct DialogFrame {
   FontController* fonts = nullptr;
 };
 
+// A tap beside a dialog's panel: it does what the dialog's close button does. It lies behind the
+// panel over the whole screen and takes the pointer there; it is no control of its own.
+class OutsideTap : public Component, public PointerClickHandler {
+ public:
+  void SetCloseButton(Ref<Button> close) { m_close = std::move(close); }
+  void OnPointerClick(PointerEventData&) override {
+    if (Button* close = m_close.Get(); close != nullptr && close->IsInteractable()) close->Clicked.Raise();
+  }
+
+ private:
+  Ref<Button> m_close;
+};
+
+void CloseOnOutsideTap(Scene& scene, SceneObject& root, Button* close) {
+  SceneObject& outside = ui::Stretch(scene, "Outside", &root.GetNode());
+  outside.GetNode().SetSiblingIndex(0);
+  ui::AddImage(outside, nullptr, Color{1, 1, 1, 0}, true);
+  outside.AddComponent<OutsideTap>()->SetCloseButton(close);
+}
+
 DialogFrame MakeDialogFrame(Scene& scene, const std::string& name, const DialogArt& art, Vector2 size) {
   DialogFrame frame;
   frame.root = &ui::Stretch(scene, name, nullptr);
@@ -74,6 +96,7 @@ DialogFrame MakeDialogFrame(Scene& scene, const std::string& name, const DialogA
   // The panel takes the pointer, so a tap beside a button never reaches what lies under it.
   frame.panel = ui::AddImage(panel, art.panel, Color::White(), true);
   frame.fonts = frame.root->AddComponent<FontController>();
+  frame.root->AddComponent<DialogFit>()->Setup(&panel.GetNode(), size, {0, 0});
   return frame;
 }
 
@@ -241,6 +264,7 @@ Template<MenuController> MenuTemplate(const DialogArt& art, const InterfaceOptio
                                           {108, 108}, art.round, DANGER_TINT);
     ui::AddIcon(scene, &close.button->GetNode(), art.close, {70, 70});
     menu->SetCloseButton(close.button);
+    CloseOnOutsideTap(scene, *frame.root, close.button);
 
     SwitchRow sound = MakeSwitchRow(scene, frame, "SoundToggle", "menu.sound.on", "menu.sound.off", 335, art);
     menu->SetSoundToggle(sound.toggle);
@@ -580,6 +604,7 @@ Template<BackgroundsMenuView> BackgroundsMenuTemplate(const DialogArt& art, cons
                                           {120, 120}, art.round, DANGER_TINT);
     ui::AddIcon(scene, &close.button->GetNode(), art.close, {76, 76});
     menu->SetCloseButton(close.button);
+    CloseOnOutsideTap(scene, *frame.root, close.button);
 
     // Three columns of cards under the header band.
     const Vector2 spacing{36, 40};

@@ -260,13 +260,16 @@ void GameScene::Build(GameVariant variant) {
   // After the interface: its controls are what the board keeps clear of.
   m_fit = AddScreenFit(level,
                        {.layout = m_layout,
+                        .level = m_levelView,
                         .camera = camera,
                         .baseSize = T::CAMERA_SIZE,
                         .reachAbove = m_reach.above,
                         .reachBelow = m_reach.below,
                         .reachBeside = m_reach.beside,
+                        .glassWidth = m_reach.glass,
                         .background = backgroundRenderer,
-                        .decoration = decoration.GetComponent<SpriteRenderer>()},
+                        .decoration = decoration.GetComponent<SpriteRenderer>(),
+                        .tools = &m_tools},
                        m_interface);
   explosion->SetVibrationController(m_flow);
 }
@@ -286,8 +289,11 @@ void GameScene::BuildVariant(GameVariant variant) {
   m_levelView->SetSegmentsHeight(parts.segmentHeight);
   m_layout->SetItemWidth(parts.itemWidth);
   m_layout->SetVerticalSpacing(parts.verticalSpacing);
-  m_reach = {parts.reachAbove, parts.reachBelow, parts.reachBeside};
-  if (m_fit != nullptr) m_fit->SetReach(m_reach.above, m_reach.below, m_reach.beside);
+  m_reach = {parts.reachAbove, parts.reachBelow, parts.reachBeside, parts.glassWidth};
+  if (m_fit != nullptr) {
+    m_fit->SetReach(m_reach.above, m_reach.below, m_reach.beside);
+    m_fit->SetGlassWidth(m_reach.glass);
+  }
   m_hintMarkOffset = parts.hintMarkOffset;
   m_hintMarkWidth = parts.hintMarkWidth;
   if (m_hintMarks != nullptr) FitHintMarks();

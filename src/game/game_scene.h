@@ -127,7 +127,7 @@ class GameScene : public GameHost {
   DeveloperTools m_tools;
   BoardFit* m_fit = nullptr;
   struct {
-    float above = 0.0F, below = 0.0F, beside = 0.0F;
+    float above = 0.0F, below = 0.0F, beside = 0.0F, glass = 0.0F;
   } m_reach;  // the variant's, for the screen fit
 };
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/safe_area.h"
+
 namespace vials {
 
 // A wrong argument: main prints its message on one line and exits with status 2.
@@ -25,6 +27,7 @@ struct Options {
   std::optional<std::uint64_t> seed;    // --seed N
   int fps = 60;                         // --fps N (script)
   int width = 0, height = 0;            // --size WxH
+  Insets insets;                        // --insets T,R,B,L (play, script): a notched screen's safe area
   int count = 1;                        // --count K (generate)
   std::optional<int> benchFrames;       // --bench-frames N (play)
   std::optional<std::string> locale;    // --locale CODE (play, script): the language

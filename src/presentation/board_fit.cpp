@@ -2,15 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/scene/scene_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/safe_area.h"
 #include "platform/ui/screen_rect.h"
 
 namespace vials {
 
 namespace {
+
+// The least gap between two glasses of a row, as a share of a glass's width.
+constexpr float MIN_GAP = 0.15F;
+// Arrangements whose tubes differ in size by less than this share count as equal.
+constexpr float ROW_TIE = 0.03F;
+// The table's rows are kept when the tubes they show are at most this share smaller.
+constexpr float TABLE_TIE = 0.06F;
+// On a screen wider than tall one row is kept when its tubes are at most this share smaller.
+constexpr float WIDE_ONE_ROW = 0.10F;
 
 // Grows `bounds` (world, y up) to hold the world corners of every visible UI piece under `node`.
 void AddUiBounds(const Node& node, std::optional<Rect>& bounds) {
@@ -50,33 +62,125 @@ BoardFit::Signature BoardFit::Sign() const {
     sign.spaceMax = layout->HorizontalSpaceMax();
     if (const Node* root = layout->Root().Get()) sign.root = root->WorldPosition();
   }
+  sign.insets = vials::SafeArea::Current();
   return sign;
 }
 
-Rect BoardFit::SafeArea(int frameWidth, int frameHeight) const {
-  const float width = static_cast<float>(frameWidth);
-  const float height = static_cast<float>(frameHeight);
-  float top = 0.0F;
-  float bottom = height;
+float BoardFit::MaxScale(int frameWidth, int frameHeight) const {
+  // Upright: the base view's. Wide: the height is short, and the board may be shown larger than
+  // the base view would, up to twice as large against the longer side as upright.
+  const int side = frameWidth > frameHeight ? 2 * frameWidth : frameHeight;
+  return static_cast<float>(side) / (2.0F * m_baseSize);
+}
+
+BoardFit::ControlBands BoardFit::PlaceControls(int frameWidth, int frameHeight) const {
+  return m_placeControls ? m_placeControls(frameWidth, frameHeight) : ControlBands::TopAndBottom;
+}
+
+Rect BoardFit::BoardArea(int frameWidth, int frameHeight) const {
+  const Rect frame = vials::SafeArea::InFrame(frameWidth, frameHeight);
+  float left = frame.x;
+  float right = frame.x + frame.width;
+  float top = frame.y;
+  float bottom = frame.y + frame.height;
+  const bool sides = PlaceControls(frameWidth, frameHeight) == ControlBands::Sides;
   // Pixels a reference canvas unit spans: the controls' canvas scale, else the frame's height.
-  double unit = height / Canvas::REFERENCE_HEIGHT;
+  double unit = static_cast<double>(frameHeight) / Canvas::REFERENCE_HEIGHT;
+  const float middleX = frame.x + frame.width * 0.5F;
+  const float middleY = frame.y + frame.height * 0.5F;
   for (const Ref<Node>& control : m_controls) {
     const Node* node = control.Get();
     if (node == nullptr || !node->Object().ActiveInHierarchy()) continue;
     const std::optional<Rect> rect = UiRectInPixels(*node, frameWidth, frameHeight);
     if (!rect) continue;
     if (const Canvas* canvas = EnclosingUiCanvas(*node)) unit = canvas->Scale().scale;
-    if (rect->Center().y < height * 0.5F) {
+    if (sides) {
+      if (rect->Center().x < middleX) {
+        left = std::max(left, rect->x + rect->width);
+      } else {
+        right = std::min(right, rect->x);
+      }
+    } else if (rect->Center().y < middleY) {
       top = std::max(top, rect->y + rect->height);
     } else {
       bottom = std::min(bottom, rect->y);
     }
   }
   const float margin = m_margin * static_cast<float>(unit);
+  left += margin;
+  right -= margin;
   top += margin;
   bottom -= margin;
+  if (right < left) right = left;
   if (bottom < top) bottom = top;
-  return {margin, top, std::max(0.0F, width - 2.0F * margin), bottom - top};
+  return {left, top, right - left, bottom - top};
+}
+
+void BoardFit::Arrange(vials::LayoutView& layout, int count, int tablePerRow) {
+  m_tablePerRow = std::max(1, tablePerRow);
+  m_tableCount = count;
+  if (m_tableSpan < 0.0F) m_tableSpan = layout.HorizontalSpaceMax();
+  layout.SetItemPerRow(m_tablePerRow);
+  layout.SetHorizontalSpaceMax(m_tableSpan);
+  const vials::Camera* camera = m_camera.Get();
+  if (camera == nullptr || count <= 0 || !(m_baseSize > 0.0F)) return;
+  const int frameWidth = camera->PixelWidth();
+  const int frameHeight = camera->PixelHeight();
+  // The reference shape keeps the table's rows, as its pictures have always shown them.
+  if (frameWidth <= 0 || frameHeight <= 0 || frameWidth * 16 == frameHeight * 9) return;
+  const Rect area = BoardArea(frameWidth, frameHeight);
+  if (!(area.width > 0.0F) || !(area.height > 0.0F)) return;
+
+  const float cell = layout.ItemWidth();
+  const float glass = std::max(cell, m_glassWidth);
+  const float minPitch = glass * (1.0F + MIN_GAP);
+  const float baseScale = MaxScale(frameWidth, frameHeight);
+  struct Candidate {
+    int perRow = 1, rows = 1;
+    float pitch = 1.0F, scale = 0.0F;
+  };
+  auto measure = [&](int perRow) {
+    Candidate c;
+    c.perRow = perRow;
+    c.rows = (count + perRow - 1) / perRow;
+    const int widest = std::min(perRow, count);
+    // As far apart as the table's row of that many would stand, never wider than its own row.
+    const float maxPitch = std::max(minPitch, m_tableSpan / static_cast<float>(std::max(perRow, m_tablePerRow)));
+    const float height = static_cast<float>(c.rows) * layout.ItemHeight() +
+                         static_cast<float>(c.rows - 1) * layout.VerticalSpacing() + m_reachAbove + m_reachBelow;
+    const float fixed = cell + 2.0F * m_reachBeside;  // the row's width beside its pitches
+    const float byHeight = std::min(baseScale, area.height / height);
+    float pitch = maxPitch;
+    if (widest > 1) {
+      const float fill = (area.width / byHeight - fixed) / static_cast<float>(widest - 1);
+      pitch = std::clamp(fill, minPitch, maxPitch);
+    }
+    const float width = fixed + static_cast<float>(widest - 1) * pitch;
+    c.pitch = pitch;
+    c.scale = std::min(byHeight, area.width / width);
+    return c;
+  };
+  const Candidate table = measure(m_tablePerRow);
+  Candidate best = table;
+  Candidate oneRow = measure(count);
+  for (int rows = 1; rows <= count; ++rows) {
+    const int perRow = (count + rows - 1) / rows;
+    const Candidate c = measure(perRow);
+    // Larger tubes win; within a few hundredths, fewer rows.
+    if (c.scale > best.scale * (1.0F + ROW_TIE) || (c.scale >= best.scale * (1.0F - ROW_TIE) && c.rows < best.rows)) {
+      best = c;
+    }
+  }
+  // The table's rows where they show the tubes as large; one row on a wide screen where it shows
+  // them nearly as large as the best.
+  if (table.scale >= best.scale * (1.0F - TABLE_TIE)) best = table;
+  if (frameWidth > frameHeight && oneRow.scale >= best.scale * (1.0F - WIDE_ONE_ROW)) best = oneRow;
+  if (std::getenv("VIALS_FIT_DEBUG") != nullptr) {
+    std::fprintf(stderr, "arrange %dx%d n=%d table=%d(%.1f) best=%d(%.1f) area=%.0fx%.0f\n", frameWidth, frameHeight, count,
+                 table.perRow, table.scale, best.perRow, best.scale, area.width, area.height);
+  }
+  layout.SetItemPerRow(best.perRow);
+  layout.SetHorizontalSpaceMax(best.pitch * static_cast<float>(best.perRow));
 }
 
 std::optional<Rect> BoardFit::BoardBounds() const {
@@ -120,13 +224,13 @@ BoardFit::View BoardFit::Compute(int frameWidth, int frameHeight) const {
   View view;
   view.orthographicSize = m_baseSize;
   view.centre = m_baseCentre;
-  view.safeArea = SafeArea(frameWidth, frameHeight);
+  view.safeArea = BoardArea(frameWidth, frameHeight);
   const std::optional<Rect> board = BoardBounds();
   if (!board || frameWidth <= 0 || frameHeight <= 0 || !(m_baseSize > 0.0F)) return view;
   view.board = *board;
   const Rect& safe = view.safeArea;
   // Pixels a world unit spans: the base view's, or less where the board needs it.
-  float k = static_cast<float>(frameHeight) / (2.0F * m_baseSize);
+  float k = MaxScale(frameWidth, frameHeight);
   if (board->width > 0.0F && safe.width > 0.0F) k = std::min(k, safe.width / board->width);
   if (board->height > 0.0F && safe.height > 0.0F) k = std::min(k, safe.height / board->height);
   view.orthographicSize = static_cast<float>(frameHeight) / (2.0F * k);
@@ -168,10 +272,24 @@ void BoardFit::Apply(const View& view) {
 }
 
 void BoardFit::Refit() {
-  m_signature = Sign();
   const vials::Camera* camera = m_camera.Get();
-  if (camera == nullptr) return;
-  Apply(Compute(camera->PixelWidth(), camera->PixelHeight()));
+  if (camera == nullptr) {
+    m_signature = Sign();
+    return;
+  }
+  const int width = camera->PixelWidth();
+  const int height = camera->PixelHeight();
+  PlaceControls(width, height);
+  // A screen of another shape (a turned phone, a resized window) arranges the same tubes anew.
+  const Signature before = Sign();
+  vials::LayoutView* layout = m_layoutView.Get();
+  if (layout != nullptr && m_tableCount >= 0 && static_cast<int>(layout->Targets().size()) == m_tableCount &&
+      (before.width != m_signature.width || before.height != m_signature.height || before.insets != m_signature.insets)) {
+    Arrange(*layout, m_tableCount, m_tablePerRow);
+    layout->Refresh();
+  }
+  m_signature = Sign();
+  Apply(Compute(width, height));
 }
 
 void BoardFit::LateUpdate() {

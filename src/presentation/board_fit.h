@@ -1,20 +1,31 @@
 #pragma once
 // BoardFit: keeps the board inside the safe area of any screen shape. The safe area is the frame
-// less the band the top controls take (down to the lowest bottom edge among the controls in the
-// frame's upper half) and the band the bottom controls take, inset by a margin. The board is
+// less the screen's own insets (a notch, a home indicator) and less the bands the controls take,
+// inset by a margin: where the controls stand along the top and bottom edges, the band down to
+// the lowest bottom edge among the controls in the frame's upper half and the one up to the
+// highest top edge among the others; where they stand down the sides, the bands out to the
+// controls' inner edges on the left and on the right. The board is
 // the layout's block of cells grown by how far the tubes reach beyond their cells (the glass
 // below, the lifted segment and the flight over the top row above), joined with whatever stands
 // under the extras node (a tutorial hint beside or below the board), and made as wide on both
 // sides of the board's middle.
 //
 // It frames the board with the camera: at the base size and centre when the board fits there;
-// otherwise zoomed out just enough (never in) and moved the least. The world itself never
+// otherwise zoomed out just enough (never in) and moved the least. On a screen wider than tall
+// the height is short: there it may zoom in, up to twice the base view's scale against the
+// screen's width. The world itself never
 // moves, so animations, hints and colliders keep their world places. Backdrops (the theme's
 // background and decoration) follow the view so that the picture reaches every edge.
 //
-// The view is computed again whenever the frame's size or the layout changes (a new level, an
-// extra tube); a hint that comes or goes in the meantime does not move the board.
+// It also arranges the board for the screen: on the reference shape (9:16) the tubes stand in the
+// rows the level view's table gives; on any other shape in the number of rows that shows them
+// largest inside the safe area, the tubes of a row drawn as far apart as the table's row would
+// stand and closer where that makes them larger (never closer than a glass and a small gap).
+//
+// The view is computed again whenever the frame's size, the insets or the layout changes (a new
+// level, an extra tube); a hint that comes or goes in the meantime does not move the board.
 
+#include <functional>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -23,12 +34,19 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/component.h"
 #include "platform/scene/node.h"
+#include "platform/ui/safe_area.h"
 #include "presentation/layout_view.h"
 
 namespace vials {
 
 class BoardFit : public Component {
  public:
+  // Where the controls stand on a screen of some shape.
+  enum class ControlBands { TopAndBottom, Sides };
+  // Lays the controls out for a frame of this size and tells where they stand; called before the
+  // safe area is measured.
+  using ControlsPlacer = std::function<ControlBands(int frameWidth, int frameHeight)>;
+
   struct Backdrop {
     Ref<SpriteRenderer> renderer;
     float overscan = 1.0F;  // its size over the view's, both ways
@@ -63,6 +81,14 @@ class BoardFit : public Component {
   float Margin() const { return m_margin; }
   void SetMargin(float margin) { m_margin = margin; }
 
+  // The widest glass, world units (the arrangement keeps neighbours apart by more); none: a cell.
+  void SetGlassWidth(float width) { m_glassWidth = width; }
+  void SetControlsPlacer(ControlsPlacer placer) { m_placeControls = std::move(placer); }
+
+  // Sets tubes per row and the row's span on `layout` for `count` tubes in the camera's frame
+  // (`tablePerRow`: what the level view's table gives); the level view calls it before placing.
+  void Arrange(vials::LayoutView& layout, int count, int tablePerRow);
+
   // UI nodes the board keeps clear of (controls, the level title).
   std::vector<Ref<Node>>& Controls() { return m_controls; }
   // The node whose active UI children count as part of the board (the hints layer).
@@ -85,10 +111,14 @@ class BoardFit : public Component {
     int width = 0, height = 0, targets = -1, perRow = 0;
     float itemWidth = 0, itemHeight = 0, spaceMax = 0;
     Vector3 root;
+    Insets insets;
     bool operator==(const Signature&) const = default;
   };
   Signature Sign() const;
-  Rect SafeArea(int frameWidth, int frameHeight) const;
+  Rect BoardArea(int frameWidth, int frameHeight) const;
+  // Pixels a world unit spans at most: the base view's on an upright screen.
+  float MaxScale(int frameWidth, int frameHeight) const;
+  ControlBands PlaceControls(int frameWidth, int frameHeight) const;
   std::optional<Rect> BoardBounds() const;
   void Apply(const View& view);
 
@@ -100,6 +130,11 @@ class BoardFit : public Component {
   float m_reachBelow = 0.0F;
   float m_reachBeside = 0.0F;
   float m_margin = 24.0F;
+  float m_glassWidth = 0.0F;
+  float m_tableSpan = -1.0F;  // the layout's row span as the scene set it: the table's spacing
+  ControlsPlacer m_placeControls;
+  int m_tablePerRow = 1;   // the last arrangement's table value and tube count
+  int m_tableCount = -1;
   std::vector<Ref<Node>> m_controls;
   Ref<Node> m_extras;
   std::vector<Backdrop> m_backdrops;

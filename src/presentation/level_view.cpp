@@ -27,7 +27,9 @@ void LevelView::Setup(const LevelModel* model) {
   // Tube views have their origin at the tube's bottom: the offset centres each tube on its cell.
   layout->SetItemHeight(m_segmentsHeight * static_cast<float>(model->TubeSegmentsCount()));
   layout->SetItemOffset({0.0F, -layout->ItemHeight() / 2.0F, 0.0F});
-  layout->SetItemPerRow(GetPerRowCount(static_cast<int>(model->Tubes().size())));
+  const int count = static_cast<int>(model->Tubes().size());
+  layout->SetItemPerRow(GetPerRowCount(count));
+  if (m_arranger) m_arranger(*layout, count, layout->ItemPerRow());
 
   for (std::size_t i = 0; i < model->Tubes().size(); ++i) {
     TubeViewBase* view = GetScene().Instantiate(m_tubeTemplate, m_tubesRoot.Get());

@@ -3,6 +3,7 @@
 // template, and has the layout place them. It owns the views of exactly one level: each Setup
 // destroys the previous ones. The index of a view in Tubes is its ModelIndex.
 
+#include <functional>
 #include <vector>
 
 #include "core/level_model.h"
@@ -38,6 +39,12 @@ class LevelView : public Component {
   std::vector<int>& ItemRowCounts() { return m_itemRowCounts; }
   const std::vector<int>& ItemRowCounts() const { return m_itemRowCounts; }
 
+  // Chooses the rows for the screen before the views are placed: given the layout, the tube count
+  // and the table's tubes per row, it may set other tubes per row and another span. None: the
+  // table's rows.
+  using Arranger = std::function<void(vials::LayoutView& layout, int count, int tablePerRow)>;
+  void SetArranger(Arranger arranger) { m_arranger = std::move(arranger); }
+
   // the views of the current level, in model order
   const std::vector<Ref<TubeViewBase>>& Tubes() const { return m_tubes; }
 
@@ -57,6 +64,7 @@ class LevelView : public Component {
   int m_itemRowCountMax = 6;
   std::vector<int> m_itemRowCounts;
   std::vector<Ref<TubeViewBase>> m_tubes;
+  Arranger m_arranger;
 };
 
 }  // namespace vials

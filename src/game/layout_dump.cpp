@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "flow/color_hint_controller.h"
+#include "game/screen_fit.h"
 #include "platform/input/capsule_collider.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_renderer.h"
@@ -11,6 +13,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/safe_area.h"
 #include "platform/ui/screen_rect.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -37,6 +40,22 @@ std::string PathOf(const Node& node) {
 }
 
 bool Visible(const Component& component) { return component.IsAlive() && component.IsActiveAndEnabled(); }
+
+// The open dialog a node belongs to: the nearest root up its parents that fits a dialog's panel
+// to the screen, or the colour hint's; none for the screen's own controls.
+const Node* DialogOf(const Node& node) {
+  for (const Node* at = &node; at != nullptr; at = at->Parent()) {
+    if (at->Object().GetComponent<DialogFit>() != nullptr || at->Object().GetComponent<ColorHintController>() != nullptr) {
+      return at;
+    }
+  }
+  return nullptr;
+}
+
+nlohmann::json DialogName(const Node& node) {
+  const Node* dialog = DialogOf(node);
+  return dialog != nullptr ? nlohmann::json(PathOf(*dialog)) : nlohmann::json(nullptr);
+}
 
 // What one tube view covers: the union of its sprites (the glass) and of its colliders (the tap
 // target), whatever variant drew it.
@@ -99,24 +118,45 @@ struct UiWalk {
   TextRenderer& text;
   nlohmann::json controls = nlohmann::json::array();
   nlohmann::json texts = nlohmann::json::array();
+  nlohmann::json dialogs = nlohmann::json::array();
 
   void Visit(const Node& node) {
     if (!node.Object().ActiveInHierarchy()) return;
     for (const auto& owned : node.Object().Components()) {
       if (!Visible(*owned)) continue;
+      if (const auto* dialog = dynamic_cast<const DialogFit*>(owned.get())) AddDialog(node, dialog->Panel());
+      if (const auto* hint = dynamic_cast<const ColorHintController*>(owned.get())) {
+        AddDialog(node, FindPanel(hint->GetNode()));
+      }
       if (const auto* control = dynamic_cast<const Selectable*>(owned.get())) AddControl(node, *control);
       if (const auto* label = dynamic_cast<const Text*>(owned.get())) AddText(node, *label);
     }
     for (const Node* child : node.Children()) Visit(*child);
   }
 
+  static const Node* FindPanel(const Node& root) {
+    for (const Node* child : root.Children()) {
+      if (child->Object().Name() == "Panel") return child;
+    }
+    return nullptr;
+  }
+
+  // An open dialog: its root's path and where its panel lies.
+  void AddDialog(const Node& root, const Node* panel) {
+    const std::optional<Rect> rect = panel != nullptr ? UiRectInPixels(*panel, width, height) : std::nullopt;
+    dialogs.push_back({{"name", PathOf(root)}, {"panel", rect ? ToJson(*rect) : nlohmann::json(nullptr)}});
+  }
+
   void AddControl(const Node& node, const Selectable& control) {
-    const Canvas* canvas = EnclosingUiCanvas(node);
-    if (canvas == nullptr || canvas->RenderMode() != CanvasRenderMode::ScreenSpaceOverlay) return;
+    if (EnclosingUiCanvas(node) == nullptr) return;
     const std::optional<Rect> rect = UiRectInPixels(node, width, height);
-    // interactable: it takes a tap now (not resting, and not under a dialog's shadow)
+    // interactable: it takes a tap now (not resting, and not under a dialog's shadow); dialog:
+    // the open dialog it belongs to
     if (rect) {
-      controls.push_back({{"name", PathOf(node)}, {"rect", ToJson(*rect)}, {"interactable", control.IsInteractable()}});
+      controls.push_back({{"name", PathOf(node)},
+                          {"rect", ToJson(*rect)},
+                          {"interactable", control.IsInteractable()},
+                          {"dialog", DialogName(node)}});
     }
   }
 
@@ -134,6 +174,7 @@ struct UiWalk {
                         static_cast<float>(fit.inkWidth), static_cast<float>(fit.inkHeight)};
     const std::optional<Rect> ink = UiLocalRectInPixels(node, inkLocal, width, height);
     texts.push_back({{"name", PathOf(node)},
+                     {"dialog", DialogName(node)},
                      {"text", label.GetText()},
                      {"box", ToJson(*box)},
                      {"ink", ink ? ToJson(*ink) : nlohmann::json(nullptr)},
@@ -150,6 +191,11 @@ struct UiWalk {
 nlohmann::json DumpLayout(Scene& scene, const LevelView& level, const BoardFit* fit, int width, int height) {
   nlohmann::json out{{"width", width}, {"height", height}};
   out["safeArea"] = fit != nullptr ? ToJson(fit->Compute(width, height).safeArea) : nlohmann::json(nullptr);
+  // The screen's own insets in force, and the frame less them: where controls and dialogs keep.
+  const Insets& insets = SafeArea::Current();
+  out["insets"] = {{"top", Tenth(insets.top)}, {"right", Tenth(insets.right)}, {"bottom", Tenth(insets.bottom)},
+                   {"left", Tenth(insets.left)}};
+  out["screenSafeArea"] = ToJson(SafeArea::InFrame(width, height));
   out["tubes"] = DumpTubes(scene, level, width, height);
   // Its own text layout: the same rules as the painter's, whatever the painter has cached.
   TextRenderer text;
@@ -157,6 +203,7 @@ nlohmann::json DumpLayout(Scene& scene, const LevelView& level, const BoardFit* 
   for (const Node* root : scene.Roots()) walk.Visit(*root);
   out["controls"] = std::move(walk.controls);
   out["texts"] = std::move(walk.texts);
+  out["dialogs"] = std::move(walk.dialogs);
   return out;
 }
 

@@ -60,6 +60,7 @@ class DialogFit : public Component {
  public:
   // The panel, its authored size (canvas units) and its authored offset from the canvas's middle.
   void Setup(Ref<Node> panel, Vector2 size, Vector2 offset);
+  const Node* Panel() const { return m_panel.Get(); }
   // Canvas units kept free between the panel and the safe area's edges.
   static constexpr float MARGIN = 24.0F;
 

@@ -178,7 +178,10 @@ void BuildCheatPanel(Scene& scene, const SpriteLibrary& sprites, const Developer
   SceneObject& panelObject = ui::Box(scene, "Panel", &root.GetNode(), ui::CENTRE, {0, 260}, size);
   Image* panel = ui::AddImage(panelObject, sprites.Get(art::PANEL_DAWN), Color::White(), true);
   Node* dialog = &panelObject.GetNode();
-  root.AddComponent<DialogFit>()->Setup(dialog, size, {0, 260});
+  // The screen's controls stay in play under it: it keeps below the top ones.
+  auto* fit = root.AddComponent<DialogFit>();
+  fit->Setup(dialog, size, {0, 260});
+  fit->SetTopClearance(360);
 
   Label(scene, dialog, "cheat.title", ui::TOP, {0, -size.x * 0.1F}, {size.x * 0.7F, 130},
         ui::OnColorStyle(font, 70), Color::White(), fonts);

@@ -141,7 +141,7 @@ struct LiquidTuning {
   // The board's reach beyond its cells: above, the lift and the tilted source hanging over a
   // top-row target; beside, the tilted source standing a cell beside its target.
   static constexpr float REACH_ABOVE = LIFT + 2.6F;
-  static constexpr float REACH_BELOW = 0.1F;
+  static constexpr float REACH_BELOW = 0.35F;  // the tap target's round end below the foot
   static constexpr float REACH_BESIDE = 1.0F;
   static constexpr float LIFT_SPEED = 8.0F;          // units a second
   // A pour to a neighbour (fly, tilt, stream, tilt back, fly home, lower) in about 1.5 s, of

@@ -514,16 +514,22 @@ Template<Component> PointingHintTemplate(const HintArt& art, const std::string& 
 }
 
 // The colour hint: a panel below the board with the rule of the game and a close button.
-Template<ColorHintController> ColorHintTemplate(const HintArt& art, Vector2 place) {
-  return [art, place](Scene& scene) -> ColorHintController* {
+Template<ColorHintController> ColorHintTemplate(const HintArt& art, const InterfaceOptions& options) {
+  const Vector2 place = options.colorHintPlace;
+  const std::function<float()> boardRight = options.boardRight;
+  const float unit = options.hintUnitsPerWorldUnit;
+  const float middle = options.boardMiddleY;
+  return [art, place, boardRight, unit, middle](Scene& scene) -> ColorHintController* {
+    const Vector2 size{920, 500};
     SceneObject& root = scene.CreateUiObject("ColorHint");
     RectNode& rect = *root.GetNode().AsRect();
     rect.SetSizeDelta({0, 0});
     rect.SetAnchoredPosition(place);
     auto* hint = root.AddComponent<ColorHintController>();
     auto* fonts = root.AddComponent<FontController>();
+    root.AddComponent<BoardAside>();
+    root.AddComponent<ColorHintPlace>()->Setup(place, size, boardRight, unit, middle);
 
-    const Vector2 size{920, 500};
     SceneObject& panel = ui::Box(scene, "Panel", &root.GetNode(), ui::CENTRE, {0, 0}, size);
     // The panel takes the pointer, so a tap beside its button does nothing.
     ui::AddImage(panel, art.panel, Color::White(), true);
@@ -652,7 +658,7 @@ GameInterface BuildGameInterface(Scene& scene, const SpriteLibrary& sprites, con
     out.tapHintTemplates[place] = PointingHintTemplate(hintArt, "TapHint", "hint.tap", side, between);
     out.pourHintTemplates[place] = PointingHintTemplate(hintArt, "PourHint", "hint.pour", side, between);
   }
-  out.colorHintTemplate = ColorHintTemplate(hintArt, options.colorHintPlace);
+  out.colorHintTemplate = ColorHintTemplate(hintArt, options);
   out.backgroundsMenuTemplate = BackgroundsMenuTemplate(art, sprites);
   return out;
 }

@@ -12,6 +12,7 @@
 // interface.
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "flow/build_manifest.h"
@@ -39,6 +40,10 @@ struct InterfaceOptions {
   // glass: the flow's horizontal hint offset less half the glass.
   float hintTubeClearance = 96;
   Vector2 colorHintPlace{0, -600};    // the colour hint's centre, hint units from the world's origin
+  // On a wide screen the colour hint stands beside the board: its right edge (world x) and its
+  // middle (world y). None: the hint keeps its place.
+  std::function<float()> boardRight;
+  float boardMiddleY = 0.0F;
   std::string applicationVersion;     // "1.0"
   BuildManifestResource buildManifest;
 };

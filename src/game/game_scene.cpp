@@ -316,6 +316,8 @@ void GameScene::BuildInterfaceAndFlow(AudioEffectsController* effects, Backgroun
        .hintUnitsPerWorldUnit = hintUnit,
        .hintTubeClearance = (T::HINT_HORIZONTAL_OFFSET - T::GLASS_WIDTH * 0.5F) * hintUnit,
        .colorHintPlace = {0, T::COLOR_HINT_Y * hintUnit},
+       .boardRight = [this] { return m_fit != nullptr ? m_fit->BlockRight() : 0.0F; },
+       .boardMiddleY = T::BOARD_CENTRE_Y,
        .applicationVersion = VIALS_APP_VERSION,
        .buildManifest = FindBuildManifest()});
   SceneObject& flowObject = m_scene.CreateObject("Flow");

@@ -254,7 +254,8 @@ DialogFit::Placement DialogFit::Compute(int frameWidth, int frameHeight) const {
   const float halfH = static_cast<float>(scale.height) * 0.5F;
   const float left = safe.x / unit - halfW + MARGIN;
   const float right = (safe.x + safe.width) / unit - halfW - MARGIN;
-  const float top = halfH - safe.y / unit - MARGIN;
+  const float clearance = frameWidth > frameHeight ? 0.0F : m_topClearance;
+  const float top = halfH - safe.y / unit - std::max(MARGIN, clearance);
   const float bottom = halfH - (safe.y + safe.height) / unit + MARGIN;
   const float s = std::clamp(std::min((right - left) / m_size.x, (top - bottom) / m_size.y), 0.05F, 1.0F);
   placement.scale = s;
@@ -288,6 +289,32 @@ void DialogFit::Fit() {
   const Placement placement = Compute(width, height);
   panel->SetLocalScale({placement.scale, placement.scale, 1.0F});
   if (RectNode* rect = panel->AsRect()) rect->SetAnchoredPosition(placement.offset);
+}
+
+// [SECTION] colour hint
+
+void ColorHintPlace::Setup(Vector2 place, Vector2 size, std::function<float()> boardRight, float unitsPerWorldUnit,
+                           float middleY) {
+  m_place = place;
+  m_size = size;
+  m_boardRight = std::move(boardRight);
+  m_unit = unitsPerWorldUnit;
+  m_middleY = middleY;
+}
+
+void ColorHintPlace::Place() {
+  const Camera* camera = Camera::Main(GetScene());
+  RectNode* rect = GetNode().AsRect();
+  if (camera == nullptr || rect == nullptr) return;
+  const bool wide = camera->PixelWidth() > camera->PixelHeight();
+  const float scale = wide ? WIDE_SCALE : 1.0F;
+  Vector2 place = m_place;
+  if (wide && m_boardRight) {
+    place = {(m_boardRight() + GAP) * m_unit + m_size.x * scale * 0.5F, m_middleY * m_unit};
+  }
+  if (rect->AnchoredPosition() != place) rect->SetAnchoredPosition(place);
+  const Vector3 current = GetNode().LocalScale();
+  if (current.x != scale) GetNode().SetLocalScale({scale, scale, 1.0F});
 }
 
 }  // namespace vials

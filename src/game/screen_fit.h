@@ -16,6 +16,7 @@
 // Dialogs keep inside the safe area too (DialogFit): each panel as authored where it fits, else
 // scaled down around the safe area's middle.
 
+#include <functional>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -61,6 +62,9 @@ class DialogFit : public Component {
   // The panel, its authored size (canvas units) and its authored offset from the canvas's middle.
   void Setup(Ref<Node> panel, Vector2 size, Vector2 offset);
   const Node* Panel() const { return m_panel.Get(); }
+  // Canvas units below the safe area's top kept free on an upright screen (the top controls'
+  // band, for a dialog that leaves them in play).
+  void SetTopClearance(float units) { m_topClearance = units; }
   // Canvas units kept free between the panel and the safe area's edges.
   static constexpr float MARGIN = 24.0F;
 
@@ -81,9 +85,35 @@ class DialogFit : public Component {
   Ref<Node> m_panel;
   Vector2 m_size;
   Vector2 m_offset;
+  float m_topClearance = 0.0F;
   int m_width = 0;
   int m_height = 0;
   Insets m_insets{-1, -1, -1, -1};
+};
+
+// Places the colour hint (a world-space panel of hint units): below the board as authored on an
+// upright screen; on a wide one, whose height the board needs, smaller and beside the board's
+// right edge, level with its middle.
+class ColorHintPlace : public Component {
+ public:
+  // `place`: the authored centre (hint units); `boardRight`: the board's right edge, world x;
+  // `unitsPerWorldUnit`: hint units a world unit; `middleY`: the board's middle, world y.
+  void Setup(Vector2 place, Vector2 size, std::function<float()> boardRight, float unitsPerWorldUnit, float middleY);
+  static constexpr float WIDE_SCALE = 0.7F;
+  static constexpr float GAP = 0.3F;  // world units between the board and the panel
+
+ protected:
+  void OnEnable() override { Place(); }
+  void LateUpdate() override { Place(); }
+
+ private:
+  void Place();
+
+  Vector2 m_place;
+  Vector2 m_size;
+  std::function<float()> m_boardRight;
+  float m_unit = 96.0F;
+  float m_middleY = 0.0F;
 };
 
 }  // namespace vials

@@ -17,6 +17,8 @@ namespace {
 
 // The least gap between two glasses of a row, as a share of a glass's width.
 constexpr float MIN_GAP = 0.15F;
+// Off the reference shape a row of fewer tubes stands as close as a row of this many.
+constexpr int SHORT_ROW = 5;
 // Arrangements whose tubes differ in size by less than this share count as equal.
 constexpr float ROW_TIE = 0.03F;
 // The table's rows are kept when the tubes they show are at most this share smaller.
@@ -24,10 +26,13 @@ constexpr float TABLE_TIE = 0.06F;
 // On a screen wider than tall one row is kept when its tubes are at most this share smaller.
 constexpr float WIDE_ONE_ROW = 0.10F;
 
-// Grows `bounds` (world, y up) to hold the world corners of every visible UI piece under `node`.
-void AddUiBounds(const Node& node, std::optional<Rect>& bounds) {
+// Grows `bounds` (world, y up) to hold the world corners of every visible UI piece under `node`:
+// the pieces beside the board when `aside`, the others when not.
+void AddUiBounds(const Node& node, std::optional<Rect>& bounds, bool aside, bool within = false) {
   if (!node.Object().ActiveInHierarchy()) return;
-  if (const RectNode* rect = node.AsRect(); rect != nullptr && node.Object().GetComponent<Graphic>() != nullptr) {
+  within = within || node.Object().GetComponent<BoardAside>() != nullptr;
+  if (const RectNode* rect = node.AsRect();
+      rect != nullptr && within == aside && node.Object().GetComponent<Graphic>() != nullptr) {
     Vector3 corners[4];
     rect->WorldCorners(corners);
     for (const Vector3& c : corners) {
@@ -43,7 +48,7 @@ void AddUiBounds(const Node& node, std::optional<Rect>& bounds) {
       }
     }
   }
-  for (const Node* child : node.Children()) AddUiBounds(*child, bounds);
+  for (const Node* child : node.Children()) AddUiBounds(*child, bounds, aside, within);
 }
 
 }  // namespace
@@ -144,8 +149,10 @@ void BoardFit::Arrange(vials::LayoutView& layout, int count, int tablePerRow) {
     c.perRow = perRow;
     c.rows = (count + perRow - 1) / perRow;
     const int widest = std::min(perRow, count);
-    // As far apart as the table's row of that many would stand, never wider than its own row.
-    const float maxPitch = std::max(minPitch, m_tableSpan / static_cast<float>(std::max(perRow, m_tablePerRow)));
+    // As far apart as the table's row of that many would stand, never wider than its own row,
+    // and a short row as close as the table's row of five: a few tubes stand together.
+    const int apart = std::max({perRow, m_tablePerRow, SHORT_ROW});
+    const float maxPitch = std::max(minPitch, m_tableSpan / static_cast<float>(apart));
     const float height = static_cast<float>(c.rows) * layout.ItemHeight() +
                          static_cast<float>(c.rows - 1) * layout.VerticalSpacing() + m_reachAbove + m_reachBelow;
     const float fixed = cell + 2.0F * m_reachBeside;  // the row's width beside its pitches
@@ -208,7 +215,7 @@ std::optional<Rect> BoardFit::BoardBounds() const {
     const Vector3 b = space != nullptr ? space->TransformPoint(high) : high;
     bounds = Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
   }
-  if (const Node* extras = m_extras.Get()) AddUiBounds(*extras, bounds);
+  if (const Node* extras = m_extras.Get()) AddUiBounds(*extras, bounds, false);
   if (!bounds) return bounds;
   // As wide on both sides of the board's middle: a hint beside the first tube and the one that
   // follows it beside the last both find room, and the rows stay centred on the screen.
@@ -217,7 +224,23 @@ std::optional<Rect> BoardFit::BoardBounds() const {
   const float half = std::max(middle - bounds->x, bounds->x + bounds->width - middle);
   bounds->x = middle - half;
   bounds->width = 2.0F * half;
+  if (const Node* extras = m_extras.Get()) AddUiBounds(*extras, bounds, true);
   return bounds;
+}
+
+float BoardFit::BlockRight() const {
+  const vials::LayoutView* layout = m_layoutView.Get();
+  if (layout == nullptr) return 0.0F;
+  const int count = static_cast<int>(layout->Targets().size());
+  const int perRow = std::max(1, layout->ItemPerRow());
+  const int widest = std::max(1, std::min(perRow, count));
+  const float w = layout->ItemWidth();
+  const float spare = layout->HorizontalSpaceMax() - w * static_cast<float>(perRow);
+  const float spacing = spare > 0.0F ? spare / static_cast<float>(perRow) : layout->HorizontalSpacing();
+  const float rowWidth = static_cast<float>(widest) * w + static_cast<float>(widest - 1) * spacing;
+  const Node* root = layout->Root().Get();
+  const float middle = root != nullptr ? root->WorldPosition().x : 0.0F;
+  return middle + rowWidth * 0.5F + m_reachBeside;
 }
 
 BoardFit::View BoardFit::Compute(int frameWidth, int frameHeight) const {

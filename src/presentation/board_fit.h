@@ -39,6 +39,10 @@
 
 namespace vials {
 
+// Marks a piece of the extras that stands beside the board rather than by one of its tubes (the
+// colour hint on a wide screen): the board is not made as wide on its other side for it.
+class BoardAside : public Component {};
+
 class BoardFit : public Component {
  public:
   // Where the controls stand on a screen of some shape.
@@ -95,6 +99,9 @@ class BoardFit : public Component {
   const Ref<Node>& Extras() const { return m_extras; }
   void SetExtras(Ref<Node> extras) { m_extras = std::move(extras); }
   std::vector<Backdrop>& Backdrops() { return m_backdrops; }
+
+  // The right edge of the layout's block of cells and what the tubes reach beside it, world x.
+  float BlockRight() const;
 
   // The view for a frame of this size, with the board as it stands now.
   View Compute(int frameWidth, int frameHeight) const;

@@ -25,6 +25,12 @@ bool DialogsShown(FlowGame& game) {
   return dialogs != nullptr && dialogs->ActiveSelf();
 }
 
+// A tap at a frame pixel, delivered in the next frame.
+void Tap(FlowGame& game, Vector2 pixel) {
+  game.input.Click(pixel);
+  game.frames->Step();
+}
+
 float ShadowAlpha(FlowGame& game) { return game.host->Interface().dialogsShadow->Alpha(); }
 
 TEST(GameFlow, WinningKeepsTheLevelNumberUntilNextStoresTheFollowingOne) {
@@ -360,6 +366,34 @@ TEST(GameFlow, TheBackgroundButtonOpensTheCollectionOverTheShadowAndItsCloseBrin
   EXPECT_EQ(game.Flow().Menu(), nullptr);
   game.Wait(0.5);
   EXPECT_FALSE(DialogsShown(game));
+}
+
+// A tap beside the panel does what the close button does; a tap on the panel itself, off its
+// controls, does nothing; and beside a question that must be answered it does nothing either.
+TEST(GameFlow, ATapBesideTheMenuOrTheCollectionClosesItAsItsCloseButtonDoes) {
+  FlowGame game;
+  game.frames->RunFrames(2);
+  const Vector2 beside{30, 960};        // the left edge, clear of every panel
+  const Vector2 onPanel{540, 960 + 520};  // the menu's panel below its last button
+  game.Click("menu");
+  Tap(game, onPanel);
+  EXPECT_NE(game.Flow().Menu(), nullptr) << "a tap on the panel keeps it open";
+  Tap(game, beside);
+  EXPECT_EQ(game.Flow().Menu(), nullptr);
+  game.Wait(0.5);
+  EXPECT_FALSE(DialogsShown(game));
+
+  game.Click("menu");
+  game.Click("menu.background");
+  ASSERT_TRUE(game.Has("backgrounds.close"));
+  Tap(game, beside);
+  EXPECT_FALSE(game.Has("backgrounds.close"));
+  ASSERT_NE(game.Flow().Menu(), nullptr) << "the settings come back, as after the close button";
+
+  game.Click("menu.reset");
+  ASSERT_NE(game.Flow().Confirmation(), nullptr);
+  Tap(game, beside);
+  EXPECT_NE(game.Flow().Confirmation(), nullptr) << "the reset question waits for its answer";
 }
 
 TEST(GameFlow, OpeningTheCheatPanelClosesTheMenu) {

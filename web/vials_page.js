@@ -16,6 +16,7 @@ var VialsPage = (function () {
   var layouts = new Map();           // laid-out texts, by text, font and box
   var inArea = false;                // painting a rectangle of the frame
   var picture = [1, 1];
+  var insets = [0, 0, 0, 0];         // the safe area's insets, picture pixels: top, right, bottom, left
   var warned = new Set();
   // misshapen: the sprites drawn stretched out of the shape they were painted at, by name and
   // pixel size (none should be: each is painted at its shape, sliced, or kept in aspect).
@@ -37,6 +38,20 @@ var VialsPage = (function () {
       canvas.width = picture[0];
       canvas.height = picture[1];
     }
+    // The picture still covers the notch (viewport-fit=cover); the game keeps its controls and
+    // dialogs inside the safe area the browser reports.
+    var safe = document.getElementById('safe');
+    if (safe) {
+      var style = getComputedStyle(safe);
+      var scale = picture[0] / cssW;
+      insets = ['paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft'].map(function (side) {
+        return Math.round((parseFloat(style[side]) || 0) * scale);
+      });
+    }
+  }
+
+  function tellInsets() {
+    if (window.Module && Module.calledRun && Module._vials_insets) Module._vials_insets(insets[0], insets[1], insets[2], insets[3]);
   }
 
   function framePixel(event) {
@@ -503,6 +518,7 @@ var VialsPage = (function () {
 
   function resized() {
     layout();
+    tellInsets();
     if (window.Module && Module.calledRun) Module._vials_resize(picture[0], picture[1]);
   }
   window.addEventListener('resize', resized);
@@ -543,7 +559,7 @@ var VialsPage = (function () {
   // [SECTION] the test hook: the same script commands as `vials script`, on the game shown
 
   var ready = new Promise(function (resolve) {
-    window.Module.onRuntimeInitialized = function () { setTimeout(resolve, 0); };
+    window.Module.onRuntimeInitialized = function () { setTimeout(function () { resized(); resolve(); }, 0); };
   });
   window.vials = {
     ready: ready,

@@ -229,7 +229,7 @@ BoardFit* AddScreenFit(SceneObject& object, const ScreenFitParts& parts, const G
   if (ui.skip != nullptr) control(ui.skip->Button());
   if (ui.hintsCanvas != nullptr) fit->SetExtras(&ui.hintsCanvas->GetNode());
   if (parts.background != nullptr) fit->Backdrops().push_back({parts.background, BACKGROUND_OVERSCAN});
-  if (parts.decoration != nullptr) fit->Backdrops().push_back({parts.decoration, 1.0F});
+  if (parts.decoration != nullptr) fit->Backdrops().push_back({parts.decoration, 1.0F, true});
   return fit;
 }
 

@@ -72,17 +72,17 @@ BoardFit::Signature BoardFit::Sign() const {
 }
 
 float BoardFit::MaxScale(int frameWidth, int frameHeight) const {
-  // Upright: the base view's. Wide: the height is short, and the board may be shown larger than
-  // the base view would, up to twice as large against the longer side as upright.
-  const int side = frameWidth > frameHeight ? 2 * frameWidth : frameHeight;
-  return static_cast<float>(side) / (2.0F * m_baseSize);
+  // The base view's on the reference shape; on any other, never larger against the screen's
+  // height or its width than there (a wider screen than 9:16 may zoom in past the base view).
+  const float byWidth = static_cast<float>(frameWidth) * 16.0F / 9.0F;
+  return std::max(static_cast<float>(frameHeight), byWidth) / (2.0F * m_baseSize);
 }
 
 BoardFit::ControlBands BoardFit::PlaceControls(int frameWidth, int frameHeight) const {
   return m_placeControls ? m_placeControls(frameWidth, frameHeight) : ControlBands::TopAndBottom;
 }
 
-Rect BoardFit::BoardArea(int frameWidth, int frameHeight) const {
+Rect BoardFit::BoardArea(int frameWidth, int frameHeight, float* openLeft, float* openRight) const {
   const Rect frame = vials::SafeArea::InFrame(frameWidth, frameHeight);
   float left = frame.x;
   float right = frame.x + frame.width;
@@ -111,6 +111,8 @@ Rect BoardFit::BoardArea(int frameWidth, int frameHeight) const {
       bottom = std::min(bottom, rect->y);
     }
   }
+  if (openLeft != nullptr) *openLeft = sides ? left : 0.0F;
+  if (openRight != nullptr) *openRight = sides ? right : static_cast<float>(frameWidth);
   const float margin = m_margin * static_cast<float>(unit);
   left += margin;
   right -= margin;
@@ -247,7 +249,9 @@ BoardFit::View BoardFit::Compute(int frameWidth, int frameHeight) const {
   View view;
   view.orthographicSize = m_baseSize;
   view.centre = m_baseCentre;
-  view.safeArea = BoardArea(frameWidth, frameHeight);
+  float openRight = static_cast<float>(frameWidth);
+  view.safeArea = BoardArea(frameWidth, frameHeight, &view.openLeft, &openRight);
+  view.openWidth = std::max(0.0F, openRight - view.openLeft);
   const std::optional<Rect> board = BoardBounds();
   if (!board || frameWidth <= 0 || frameHeight <= 0 || !(m_baseSize > 0.0F)) return view;
   view.board = *board;
@@ -283,14 +287,21 @@ void BoardFit::Apply(const View& view) {
   const float aspect = camera->PixelHeight() > 0
                            ? static_cast<float>(camera->PixelWidth()) / static_cast<float>(camera->PixelHeight())
                            : 9.0F / 16.0F;
+  const float frameWidth = static_cast<float>(camera->PixelWidth());
+  const float unitsPerPixel = camera->PixelHeight() > 0 ? viewHeight / static_cast<float>(camera->PixelHeight()) : 0.0F;
   for (const Backdrop& backdrop : m_backdrops) {
     SpriteRenderer* renderer = backdrop.renderer.Get();
     if (renderer == nullptr) continue;
-    const Vector2 size{viewHeight * aspect * backdrop.overscan, viewHeight * backdrop.overscan};
+    Vector2 size{viewHeight * aspect * backdrop.overscan, viewHeight * backdrop.overscan};
+    Vector2 middle = view.centre;
+    if (backdrop.clearOfControls && view.openWidth > 0.0F && view.openWidth < frameWidth) {
+      size.x = view.openWidth * unitsPerPixel;
+      middle.x = view.centre.x + (view.openLeft + view.openWidth * 0.5F - frameWidth * 0.5F) * unitsPerPixel;
+    }
     if (renderer->Size() != size) renderer->SetSize(size);
     Node& place = renderer->GetNode();
     const Vector3 at = place.WorldPosition();
-    if (at.x != view.centre.x || at.y != view.centre.y) place.SetWorldPosition({view.centre.x, view.centre.y, at.z});
+    if (at.x != middle.x || at.y != middle.y) place.SetWorldPosition({middle.x, middle.y, at.z});
   }
 }
 

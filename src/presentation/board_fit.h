@@ -11,9 +11,9 @@
 // sides of the board's middle.
 //
 // It frames the board with the camera: at the base size and centre when the board fits there;
-// otherwise zoomed out just enough (never in) and moved the least. On a screen wider than tall
-// the height is short: there it may zoom in, up to twice the base view's scale against the
-// screen's width. The world itself never
+// otherwise zoomed out just enough (never in) and moved the least. On a screen wider than 9:16
+// the base view would leave the board small: there it may zoom in, as far as the board is as
+// large against the screen's width as the base view shows it on the reference shape. The world itself never
 // moves, so animations, hints and colliders keep their world places. Backdrops (the theme's
 // background and decoration) follow the view so that the picture reaches every edge.
 //
@@ -54,6 +54,9 @@ class BoardFit : public Component {
   struct Backdrop {
     Ref<SpriteRenderer> renderer;
     float overscan = 1.0F;  // its size over the view's, both ways
+    // Kept out from behind the controls: where they stand down the sides, it fills only the
+    // band between them (a decoration along the edges then lines that band, not the screen).
+    bool clearOfControls = false;
   };
 
   // What a frame of some size shows.
@@ -62,6 +65,10 @@ class BoardFit : public Component {
     Vector2 centre;
     Rect safeArea;  // frame pixels, y down
     Rect board;     // world units, y up: the board's bottom-left corner and size
+    // Frame pixels (x and width) between the controls down the sides; the whole frame's width
+    // where they stand along the top and bottom.
+    float openLeft = 0.0F;
+    float openWidth = 0.0F;
   };
 
   const Ref<vials::LayoutView>& LayoutView() const { return m_layoutView; }
@@ -122,8 +129,8 @@ class BoardFit : public Component {
     bool operator==(const Signature&) const = default;
   };
   Signature Sign() const;
-  Rect BoardArea(int frameWidth, int frameHeight) const;
-  // Pixels a world unit spans at most: the base view's on an upright screen.
+  Rect BoardArea(int frameWidth, int frameHeight, float* openLeft = nullptr, float* openRight = nullptr) const;
+  // Pixels a world unit spans at most: the base view's, or the reference's against the width.
   float MaxScale(int frameWidth, int frameHeight) const;
   ControlBands PlaceControls(int frameWidth, int frameHeight) const;
   std::optional<Rect> BoardBounds() const;

@@ -25,6 +25,7 @@
 #include "platform/services/resources.h"
 #include "platform/web/web_preference_store.h"
 #include "platform/web/web_session.h"
+#include "platform/ui/safe_area.h"
 
 namespace {
 
@@ -61,6 +62,12 @@ void vials_resize(int width, int height) {
   if (g_game == nullptr) return;
   g_game->session->Resize(width, height);
   g_game->input->SetFrameSize(g_game->session->Width(), g_game->session->Height());
+}
+
+// The screen's safe-area insets, picture pixels (the page reads env(safe-area-inset-*)).
+void vials_insets(double top, double right, double bottom, double left) {
+  vials::SafeArea::Set({static_cast<float>(top), static_cast<float>(right), static_cast<float>(bottom),
+                        static_cast<float>(left)});
 }
 
 // Runs script lines on the game shown, at 60 frames a second of game time, and returns the

@@ -82,7 +82,7 @@ BoardFit::ControlBands BoardFit::PlaceControls(int frameWidth, int frameHeight) 
   return m_placeControls ? m_placeControls(frameWidth, frameHeight) : ControlBands::TopAndBottom;
 }
 
-Rect BoardFit::BoardArea(int frameWidth, int frameHeight, float* openLeft, float* openRight) const {
+Rect BoardFit::BoardArea(int frameWidth, int frameHeight, Rect* open) const {
   const Rect frame = vials::SafeArea::InFrame(frameWidth, frameHeight);
   float left = frame.x;
   float right = frame.x + frame.width;
@@ -111,8 +111,12 @@ Rect BoardFit::BoardArea(int frameWidth, int frameHeight, float* openLeft, float
       bottom = std::min(bottom, rect->y);
     }
   }
-  if (openLeft != nullptr) *openLeft = sides ? left : 0.0F;
-  if (openRight != nullptr) *openRight = sides ? right : static_cast<float>(frameWidth);
+  if (open != nullptr) {
+    const auto width = static_cast<float>(frameWidth);
+    const auto height = static_cast<float>(frameHeight);
+    *open = sides ? Rect{left, 0.0F, std::max(0.0F, right - left), height}
+                  : Rect{0.0F, top, width, std::max(0.0F, bottom - top)};
+  }
   const float margin = m_margin * static_cast<float>(unit);
   left += margin;
   right -= margin;
@@ -249,9 +253,7 @@ BoardFit::View BoardFit::Compute(int frameWidth, int frameHeight) const {
   View view;
   view.orthographicSize = m_baseSize;
   view.centre = m_baseCentre;
-  float openRight = static_cast<float>(frameWidth);
-  view.safeArea = BoardArea(frameWidth, frameHeight, &view.openLeft, &openRight);
-  view.openWidth = std::max(0.0F, openRight - view.openLeft);
+  view.safeArea = BoardArea(frameWidth, frameHeight, &view.open);
   const std::optional<Rect> board = BoardBounds();
   if (!board || frameWidth <= 0 || frameHeight <= 0 || !(m_baseSize > 0.0F)) return view;
   view.board = *board;
@@ -288,15 +290,19 @@ void BoardFit::Apply(const View& view) {
                            ? static_cast<float>(camera->PixelWidth()) / static_cast<float>(camera->PixelHeight())
                            : 9.0F / 16.0F;
   const float frameWidth = static_cast<float>(camera->PixelWidth());
-  const float unitsPerPixel = camera->PixelHeight() > 0 ? viewHeight / static_cast<float>(camera->PixelHeight()) : 0.0F;
+  const float frameHeight = static_cast<float>(camera->PixelHeight());
+  const float unitsPerPixel = frameHeight > 0.0F ? viewHeight / frameHeight : 0.0F;
+  // The reference shape keeps its pictures as they have always been drawn.
+  const bool reference = camera->PixelWidth() * 16 == camera->PixelHeight() * 9;
   for (const Backdrop& backdrop : m_backdrops) {
     SpriteRenderer* renderer = backdrop.renderer.Get();
     if (renderer == nullptr) continue;
     Vector2 size{viewHeight * aspect * backdrop.overscan, viewHeight * backdrop.overscan};
     Vector2 middle = view.centre;
-    if (backdrop.clearOfControls && view.openWidth > 0.0F && view.openWidth < frameWidth) {
-      size.x = view.openWidth * unitsPerPixel;
-      middle.x = view.centre.x + (view.openLeft + view.openWidth * 0.5F - frameWidth * 0.5F) * unitsPerPixel;
+    if (backdrop.clearOfControls && !reference && view.open.width > 0.0F && view.open.height > 0.0F) {
+      size = {view.open.width * unitsPerPixel, view.open.height * unitsPerPixel};
+      middle.x = view.centre.x + (view.open.Center().x - frameWidth * 0.5F) * unitsPerPixel;
+      middle.y = view.centre.y - (view.open.Center().y - frameHeight * 0.5F) * unitsPerPixel;
     }
     if (renderer->Size() != size) renderer->SetSize(size);
     Node& place = renderer->GetNode();

@@ -54,8 +54,9 @@ class BoardFit : public Component {
   struct Backdrop {
     Ref<SpriteRenderer> renderer;
     float overscan = 1.0F;  // its size over the view's, both ways
-    // Kept out from behind the controls: where they stand down the sides, it fills only the
-    // band between them (a decoration along the edges then lines that band, not the screen).
+    // Kept out from behind the controls off the reference shape: it fills only the band between
+    // them (down the sides: between the columns; along the top and bottom: between the top
+    // controls and the bottom ones), so a decoration along the edges lines that band.
     bool clearOfControls = false;
   };
 
@@ -65,10 +66,9 @@ class BoardFit : public Component {
     Vector2 centre;
     Rect safeArea;  // frame pixels, y down
     Rect board;     // world units, y up: the board's bottom-left corner and size
-    // Frame pixels (x and width) between the controls down the sides; the whole frame's width
-    // where they stand along the top and bottom.
-    float openLeft = 0.0F;
-    float openWidth = 0.0F;
+    // The frame between the controls, frame pixels (y down): between the side columns, or
+    // between the top and the bottom controls.
+    Rect open;
   };
 
   const Ref<vials::LayoutView>& LayoutView() const { return m_layoutView; }
@@ -129,7 +129,7 @@ class BoardFit : public Component {
     bool operator==(const Signature&) const = default;
   };
   Signature Sign() const;
-  Rect BoardArea(int frameWidth, int frameHeight, float* openLeft = nullptr, float* openRight = nullptr) const;
+  Rect BoardArea(int frameWidth, int frameHeight, Rect* open = nullptr) const;
   // Pixels a world unit spans at most: the base view's, or the reference's against the width.
   float MaxScale(int frameWidth, int frameHeight) const;
   ControlBands PlaceControls(int frameWidth, int frameHeight) const;

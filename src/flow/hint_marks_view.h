@@ -4,10 +4,13 @@
 // stand in the gap above the mouth, which a row below never fills; both bob and pulse so that
 // they catch the eye on any background, and follow their tubes (a lifted tube rises) every
 // frame. The source's arrow steps aside while its tube is lifted: the lifted segment is there.
+// Under a tube of the row above, an arrow stands lower, over its own tube's mouth, so that it
+// never reads as the upper tube's.
 
 #include "platform/base/ref.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/component.h"
+#include "presentation/level_view.h"
 #include "presentation/tube_views.h"
 
 namespace vials {
@@ -23,6 +26,10 @@ class HintMarksView : public Component {
   void SetBob(float bob) { m_bob = bob; }
   // the arrows' size at rest, world units
   void SetSize(const Vector2& size) { m_size = size; }
+  // the level's views, to tell a tube with another above it; none: every arrow in the gap
+  void SetLevelView(Ref<LevelView> level) { m_level = std::move(level); }
+  // How far an arrow under a tube of the row above stands lower, as a share of its height.
+  static constexpr float UNDER_ROW_DROP = 0.4F;
 
   void Show(TubeViewBase& from, TubeViewBase& to);
   void Hide();
@@ -38,6 +45,9 @@ class HintMarksView : public Component {
  private:
   void Place(SpriteRenderer* mark, const TubeViewBase* tube, float phase);
 
+  bool TubeAbove(const TubeViewBase& tube) const;
+
+  Ref<LevelView> m_level;
   Ref<SpriteRenderer> m_sourceMark;
   Ref<SpriteRenderer> m_targetMark;
   float m_clearance = -0.3F;

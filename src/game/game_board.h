@@ -91,9 +91,10 @@ struct BallsTuning {
   static constexpr float SEGMENT_HEIGHT = 1.0F;      // one ball slot
   static constexpr float BALL_DIAMETER = 0.9F;
   static constexpr float SYMBOL_SIZE = 0.56F;        // a colour symbol over a ball
-  // the hint's arrows: the pivot is the lifted ball's place, well above the mouth
+  // the hint's arrows: the pivot is the lifted ball's place, well above the mouth; wide enough
+  // to be seen at a glance (their ink over 60 pixels across on the 1080-wide reference)
   static constexpr float HINT_MARK_OFFSET = -0.8F;
-  static constexpr float HINT_MARK_WIDTH = 0.9F;
+  static constexpr float HINT_MARK_WIDTH = 1.0F;
   static constexpr float GLASS_WIDTH = 1.2F;
   static constexpr float GLASS_BELOW_SLOT0 = 0.55F;  // the glass's bottom below the first ball's centre
   static constexpr float ADDITIONAL_HEIGHT = 0.75F;  // glass above the slots (and the lift above it)
@@ -130,9 +131,10 @@ struct LiquidTuning {
   static constexpr float GLASS_WIDTH = 1.0F;
   static constexpr float SYMBOL_SIZE = 0.46F;        // a colour symbol on a layer
   static constexpr float ADDITIONAL_HEIGHT = 0.72F;  // empty glass above a full tube's liquid
-  // the hint's arrows: the pivot stands just above the mouth
-  static constexpr float HINT_MARK_OFFSET = 0.1F;
-  static constexpr float HINT_MARK_WIDTH = 0.72F;
+  // the hint's arrows: the pivot stands just above the mouth; their ink over 60 pixels across
+  // on the 1080-wide reference
+  static constexpr float HINT_MARK_OFFSET = 0.15F;
+  static constexpr float HINT_MARK_WIDTH = 0.9F;
   // The cell: the tubes' spacing comes from the board's width, but the pour hangs the tilted
   // source one cell beside its target, which with this width puts the lip over the mouth.
   static constexpr float ITEM_WIDTH = 0.75F;

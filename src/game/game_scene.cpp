@@ -409,6 +409,7 @@ void GameScene::BuildPlayerAids(SceneObject& flowObject) {
   };
   marks->SetSourceMark(mark("SourceMark", art::HINT_ARROW));
   marks->SetTargetMark(mark("TargetMark", art::HINT_ARROW_DOWN));
+  marks->SetLevelView(m_levelView);
   m_aids->SetHintMarks(marks);
   m_hintMarks = marks;
   FitHintMarks();

@@ -186,6 +186,24 @@ struct UiWalk {
   }
 };
 
+// The hint's two arrows where they are shown (null where not): source and target.
+nlohmann::json DumpHintMarks(const Scene& scene, int width, int height) {
+  nlohmann::json marks{{"source", nullptr}, {"target", nullptr}};
+  for (const Node* root : scene.Roots()) {
+    if (root->Object().Name() != "HintMarks") continue;
+    for (const Node* child : root->Children()) {
+      const auto* sprite = child->Object().GetComponent<SpriteRenderer>();
+      if (sprite == nullptr || !Visible(*sprite)) continue;
+      const Vector2 size = sprite->Size();
+      const Rect local{-size.x * sprite->Pivot().x, -size.y * sprite->Pivot().y, size.x, size.y};
+      const std::optional<Rect> rect = WorldRectInPixels(scene, *child, local, width, height);
+      const std::string name = child->Object().Name() == "SourceMark" ? "source" : "target";
+      if (rect) marks[name] = ToJson(*rect);
+    }
+  }
+  return marks;
+}
+
 }  // namespace
 
 nlohmann::json DumpLayout(Scene& scene, const LevelView& level, const BoardFit* fit, int width, int height) {
@@ -197,6 +215,18 @@ nlohmann::json DumpLayout(Scene& scene, const LevelView& level, const BoardFit* 
                    {"left", Tenth(insets.left)}};
   out["screenSafeArea"] = ToJson(SafeArea::InFrame(width, height));
   out["tubes"] = DumpTubes(scene, level, width, height);
+  out["hintMarks"] = DumpHintMarks(scene, width, height);
+  if (fit != nullptr) {
+    // The theme's decoration, where it is drawn (null for a theme without one).
+    out["decoration"] = nullptr;
+    for (const BoardFit::Backdrop& backdrop : fit->Backdrops()) {
+      const SpriteRenderer* renderer = backdrop.renderer.Get();
+      if (!backdrop.clearOfControls || renderer == nullptr || !Visible(*renderer) || !renderer->GetSprite()) continue;
+      const Vector2 size = renderer->Size();
+      const Rect local{-size.x * renderer->Pivot().x, -size.y * renderer->Pivot().y, size.x, size.y};
+      if (const auto rect = WorldRectInPixels(scene, renderer->GetNode(), local, width, height)) out["decoration"] = ToJson(*rect);
+    }
+  }
   // Its own text layout: the same rules as the painter's, whatever the painter has cached.
   TextRenderer text;
   UiWalk walk{width, height, text};

@@ -9,6 +9,8 @@
 //   screenSafeArea        the frame less those insets: what every control and dialog keeps inside
 //   tubes[]               per tube view of the level, in model order: index, glass (its sprites),
 //                         target (its tap colliders), top (the lift point, x and y)
+//   hintMarks             the hint's arrows where shown: source and target rectangles, or null
+//   decoration            where the theme's decoration is drawn, or null (a theme without one)
 //   controls[]            every active control under a canvas: name (its scene path), rect,
 //                         interactable (it takes a tap now) and dialog (the path of the open
 //                         dialog it belongs to, or null for the screen's own)

@@ -106,6 +106,7 @@ class BoardFit : public Component {
   const Ref<Node>& Extras() const { return m_extras; }
   void SetExtras(Ref<Node> extras) { m_extras = std::move(extras); }
   std::vector<Backdrop>& Backdrops() { return m_backdrops; }
+  const std::vector<Backdrop>& Backdrops() const { return m_backdrops; }
 
   // The right edge of the layout's block of cells and what the tubes reach beside it, world x.
   float BlockRight() const;

@@ -17,6 +17,7 @@
 
 #include "e2e/level_solver.h"
 #include "e2e/run_vials.h"
+#include "platform/services/sqlite_preference_store.h"
 
 namespace vials::test {
 namespace {
@@ -221,6 +222,41 @@ TEST_P(WideScreenBoard, Level111TurnedSidewaysIsShownAtLeastFourFifthsAsWide) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothGames, WideScreenBoard, ::testing::ValuesIn(VARIANTS));
+
+// Off the reference shape every theme's decoration keeps out from behind the screen's controls
+// and the level title: it lines the band between them.
+TEST_P(ScreenShapes, TheThemesDecorationsKeepClearOfTheControlsAndTheTitle) {
+  const auto [screen, variant] = GetParam();
+  for (const auto& [theme, id] : {std::pair{"Ocean", 1}, {"Meadow", 2}, {"Night", 3}, {"Candy", 4}}) {
+    SCOPED_TRACE(theme);
+    const std::string prefs = TempDir(theme) + "/prefs.sqlite3";
+    {
+      std::string problem;
+      auto store = SqlitePreferenceStore::Open(prefs, problem);
+      ASSERT_TRUE(store) << problem;
+      store->SetInt("Theme_0", 1);
+      store->SetInt("Theme_" + std::to_string(id), 1);
+      store->SetString("CurrentThemeName", theme);
+      store->SetInt("LevelNumber", 9);
+    }
+    const RunResult run = RunVials("script - --seed 5 --prefs " + prefs + " --variant " + variant + SizeArgs(screen) +
+                                       " 2>/dev/null",
+                                   "frames 3\ndump layout\n");
+    const auto dumps = OfKind(run, "layout");
+    ASSERT_EQ(dumps.size(), 1U);
+    ASSERT_FALSE(dumps[0]["decoration"].is_null()) << "the theme has a decoration";
+    // Edge to edge with a control is clear of it: a pixel is left for rounding.
+    const Box drawn = Box::Of(dumps[0]["decoration"]);
+    const Box decoration{drawn.x + 1, drawn.y + 1, drawn.w - 2, drawn.h - 2};
+    EXPECT_GT(decoration.w * decoration.h, 0.3 * screen.width * screen.height) << "it still lines the screen";
+    for (const auto& control : dumps[0]["controls"]) {
+      if (control["dialog"].is_null()) EXPECT_FALSE(decoration.Meets(Box::Of(control["rect"]))) << control["name"];
+    }
+    for (const auto& text : dumps[0]["texts"]) {
+      if (text["name"] == "Canvas/LevelNumber") EXPECT_FALSE(decoration.Meets(Box::Of(text["ink"]))) << "the title";
+    }
+  }
+}
 
 TEST(Insets, AMalformedValueIsAUsageErrorNamingTheForm) {
   for (const char* value : {"1,2,3", "a,b,c,d", "1,2,3,4,5", "-1,0,0,0", "1;2;3;4", "", "1,,2,3"}) {

@@ -277,6 +277,59 @@ TEST_P(BrowserText, LabelsFitTheirBoxesAsOnTheDesktop) {
   }
 }
 
+// A notched phone upright and turned: the page reads the browser's safe-area insets into the
+// game, whose controls, dialog and texts keep inside the safe area, no tube under a control,
+// while the picture still fills the page to its edges.
+TEST(Browser, ANotchedPhoneKeepsTheControlsAndTheSettingsInsideTheSafeArea) {
+  const fs::path site = Site();
+  if (const std::string missing = Missing(site); !missing.empty()) {
+    GTEST_SKIP() << "browser test skipped; missing:" << missing;
+  }
+  const std::string dir = TempDir("notch");
+  ASSERT_EQ(RunPage("notch.mjs", dir), 0);
+  // The page's insets in CSS pixels, at 3 picture pixels each.
+  const struct {
+    const char* name;
+    int width, height;
+    double top, right, bottom, left;
+  } phones[] = {{"upright", 1170, 2532, 141, 0, 102, 0}, {"sideways", 2532, 1170, 0, 141, 63, 141}};
+  for (const auto& phone : phones) {
+    SCOPED_TRACE(phone.name);
+    const auto dumps = ReadLines(fs::path(dir) / ("notch-" + std::string(phone.name) + ".json"));
+    ASSERT_EQ(dumps.size(), 2U) << "the board and the settings";
+    for (const auto& layout : dumps) {
+      EXPECT_EQ(layout["width"], phone.width);
+      EXPECT_EQ(layout["height"], phone.height);
+      const auto& in = layout["insets"];
+      EXPECT_EQ(in["top"], phone.top);
+      EXPECT_EQ(in["right"], phone.right);
+      EXPECT_EQ(in["bottom"], phone.bottom);
+      EXPECT_EQ(in["left"], phone.left);
+      const auto& safe = layout["screenSafeArea"];
+      auto inside = [&](const nlohmann::json& r) {
+        return r["x"].get<double>() >= safe["x"].get<double>() - 0.5 && r["y"].get<double>() >= safe["y"].get<double>() - 0.5 &&
+               r["x"].get<double>() + r["w"].get<double>() <= safe["x"].get<double>() + safe["w"].get<double>() + 0.5 &&
+               r["y"].get<double>() + r["h"].get<double>() <= safe["y"].get<double>() + safe["h"].get<double>() + 0.5;
+      };
+      auto meets = [](const nlohmann::json& a, const nlohmann::json& b) {
+        return a["x"].get<double>() < b["x"].get<double>() + b["w"].get<double>() &&
+               b["x"].get<double>() < a["x"].get<double>() + a["w"].get<double>() &&
+               a["y"].get<double>() < b["y"].get<double>() + b["h"].get<double>() &&
+               b["y"].get<double>() < a["y"].get<double>() + a["h"].get<double>();
+      };
+      for (const auto& control : layout["controls"]) {
+        EXPECT_TRUE(inside(control["rect"])) << control["name"] << " " << control["rect"];
+        if (!control["dialog"].is_null()) continue;
+        for (const auto& tube : layout["tubes"]) EXPECT_FALSE(meets(tube["target"], control["rect"])) << control["name"];
+      }
+      for (const auto& text : layout["texts"]) {
+        if (!text["ink"].is_null()) EXPECT_TRUE(inside(text["ink"])) << text["name"] << " " << text["ink"];
+      }
+    }
+    EXPECT_EQ(dumps[1]["dialogs"].size(), 1U) << "the settings are open";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, BrowserText, ::testing::Values("de", "fr"),
                          [](const auto& info) { return std::string(info.param); });
 

@@ -144,7 +144,9 @@ TEST(Cli, SolveAnswersEveryLineAndEndsWithStatusTwoAfterABadOne) {
   EXPECT_EQ(error["status"], "error");
   EXPECT_EQ(error["line"], 2);
   EXPECT_NE(error["message"].get<std::string>().find("not valid JSON"), std::string::npos);
-  EXPECT_EQ(nlohmann::json::parse(result.out[2])["status"], "solved") << "already won, and the CR is no fault";
+  const auto won = nlohmann::json::parse(result.out[2]);
+  EXPECT_EQ(won["status"], "won") << "already won, and the CR is no fault";
+  EXPECT_TRUE(won["moves"].empty());
 }
 
 TEST(Cli, EveryNumberAnswersWithALevelOrStatusTwoWhenItsRowHasNoColour) {

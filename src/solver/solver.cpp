@@ -214,7 +214,7 @@ struct Solver::Workspace {
     frames.push_back(Frame{begin, end, begin, entry});
   }
   // Twice the frames' room; false (and nothing changed) when the bytes are spent.
-  bool GrowFrames() {
+  [[gnu::noinline]] bool GrowFrames() {
     const std::size_t capacity = std::max<std::size_t>(256, 2 * frames.capacity());
     if (!bytes.Take(capacity * sizeof(Frame))) return false;
     std::vector<Frame> more;
@@ -225,7 +225,7 @@ struct Solver::Workspace {
     return true;
   }
   // `size` pours' room, the first `keep` kept; false (and nothing changed) when the bytes are spent.
-  bool GrowMoves(std::size_t keep, std::size_t size) {
+  [[gnu::noinline]] bool GrowMoves(std::size_t keep, std::size_t size) {
     if (!bytes.Take(size * sizeof(Pour))) return false;
     std::vector<Pour> more(size);
     std::copy(moves.begin(), moves.begin() + static_cast<std::ptrdiff_t>(keep), more.begin());
@@ -408,9 +408,13 @@ struct Solver::Workspace {
 
   // Appends the pours of the current state to `moves`, the one to try first in front; returns
   // the new end.
-  std::uint32_t AddMoves() { return setWords == 1 ? ListMoves<1>() : ListMoves<0>(); }
-  // `Words` is setWords when known at compile time (up to 64 tubes), else 0.
-  template <int Words>
+  std::uint32_t AddMoves() {
+    if (loose > 0) return setWords == 1 ? ListMoves<1, true>() : ListMoves<0, true>();
+    return setWords == 1 ? ListMoves<1, false>() : ListMoves<0, false>();
+  }
+  // `Words` is setWords when known at compile time (up to 64 tubes), else 0. `EveryAmount`
+  // while a tube is loose: pours of every amount up to all that fits.
+  template <int Words, bool EveryAmount>
   std::uint32_t ListMoves();
 };
 
@@ -697,7 +701,7 @@ bool Solver::Workspace::SameAsStaged(const std::uint64_t* stored) {
   return true;
 }
 
-template <int Words>
+template <int Words, bool EveryAmount>
 std::uint32_t Solver::Workspace::ListMoves() {
   const int setWords = Words > 0 ? Words : this->setWords;
   // Empty tubes of one capacity are interchangeable: only the first of each class is a target,
@@ -740,7 +744,6 @@ std::uint32_t Solver::Workspace::ListMoves() {
   // With no empty tube only those have moves, a few among many sources in most states.
   const std::uint64_t* sources = empties == 0 ? withTakers : Sources();
 
-  const bool everyAmount = loose > 0;
   const std::size_t most = tube.size() + static_cast<std::size_t>(empties);  // pours from one source, of each amount
   Pour* out = moves.data() + moveEnd;
   std::ptrdiff_t best = 0;  // from moveEnd: the first of the highest score, as the walk picks
@@ -758,7 +761,7 @@ std::uint32_t Solver::Workspace::ListMoves() {
     for (std::uint64_t pending = sources[sw]; pending != 0; pending &= pending - 1) {
       const int a = sw * 64 + std::countr_zero(pending);
       const Tube& from = tube[static_cast<std::size_t>(a)];
-      const std::size_t fromOne = everyAmount ? most * static_cast<std::size_t>(from.run) : most;
+      const std::size_t fromOne = EveryAmount ? most * static_cast<std::size_t>(from.run) : most;
       if (static_cast<std::size_t>(out - moves.data()) + fromOne > moves.size()) {
         const auto at = out - moves.data();
         if (!GrowMoves(static_cast<std::size_t>(at), std::max<std::size_t>(moves.size() * 2, 256) + fromOne)) {
@@ -780,7 +783,7 @@ std::uint32_t Solver::Workspace::ListMoves() {
             // a clean tube poured onto a mixed one undoes sorting
             if (from.uniform && !to.uniform) score -= 45;
             add(a, b, amount, score);
-            for (int part = 1; everyAmount && part < amount; ++part) add(a, b, part, part);
+            for (int part = 1; EveryAmount && part < amount; ++part) add(a, b, part, part);
           }
         }
       }
@@ -790,9 +793,10 @@ std::uint32_t Solver::Workspace::ListMoves() {
         const int amount = std::min(from.run, to.room);
         // Pouring a one-colour tube whole into an empty one of its kind only swaps two tubes,
         // unless the tube is full (the pour fills the other, which may win) or over its capacity
-        // (only part of it goes).
-        if (!from.uniform || from.group != to.group || from.size >= from.capacity) add(a, b, amount, 10 + (amount == from.run ? 5 : 0));
-        for (int part = 1; everyAmount && part < amount; ++part) add(a, b, part, part);
+        // (only part of it goes): loose tubes, which only a loose state has.
+        const bool swaps = from.uniform && from.group == to.group && (!EveryAmount || from.size < from.capacity);
+        if (!swaps) add(a, b, amount, 10 + (amount == from.run ? 5 : 0));
+        for (int part = 1; EveryAmount && part < amount; ++part) add(a, b, part, part);
       }
     }
   }

@@ -128,7 +128,7 @@ class VisitedSet {
 
   // Twice the slots, or (past what the account gives) no more growth and slots filled to three
   // quarters: probes grow longer, but the search goes on as far as its bytes reach.
-  void Grow() {
+  [[gnu::noinline]] void Grow() {
     const std::size_t capacity = 2 * m_capacity;
     const bool roomInStorage = m_meta.size() >= 2 * capacity && m_keys.size() >= capacity * m_words;
     if (roomInStorage ? GrowInStorage(capacity) : GrowIntoNewStorage(capacity)) {

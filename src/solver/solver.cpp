@@ -744,7 +744,7 @@ std::uint32_t Solver::Workspace::ListMoves() {
   // With no empty tube only those have moves, a few among many sources in most states.
   const std::uint64_t* sources = empties == 0 ? withTakers : Sources();
 
-  const std::size_t most = tube.size() + static_cast<std::size_t>(empties);  // pours from one source, of each amount
+  const std::size_t most = tube.size() + static_cast<std::size_t>(empties);  // pours from one source of one amount
   Pour* out = moves.data() + moveEnd;
   std::ptrdiff_t best = 0;  // from moveEnd: the first of the highest score, as the walk picks
   int bestScore = -1 << 16;

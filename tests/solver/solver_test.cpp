@@ -121,8 +121,8 @@ TEST(Solver, WinsThroughAPourIntoAnEmptyTubeOfTheSameCapacity) {
   }
 }
 
-// The move rules over a small level, written plainly: tubes as strings of colour letters, bottom
-// first, and the tubes filled by a move.
+// The move rules over a small level, written plainly (as TubeController has them, and as a player
+// meets them): tubes as strings of colour letters, bottom first, and the tubes filled by a move.
 struct Plain {
   std::vector<int> capacity;
   int target = 0;
@@ -179,8 +179,9 @@ constexpr int RANDOM_SMALL_LEVELS = 600;
 constexpr int RANDOM_SMALL_LEVELS = 6000;
 #endif
 
-// Small random levels of mixed capacities (none, over the capacity, tubes full from the start)
-// and any target: the solver answers as the search of every state does.
+// Small random levels of mixed capacities (0 to 5, tubes over their capacity or full from the
+// start) and any target: the solver answers as the search of every state does, and each win it
+// gives replays through the move rules themselves.
 TEST(Solver, AnswersAsTheSearchOfEveryStateOnSmallRandomLevels) {
   std::mt19937 pick(20240611);
   auto below = [&pick](int n) { return static_cast<int>(pick() % static_cast<unsigned>(n)); };

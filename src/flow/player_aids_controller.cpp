@@ -242,6 +242,10 @@ void PlayerAidsController::Search() {
       m_plan = m_result.moves;
       m_verdict = Verdict::Won;
       break;
+    case SolveStatus::Won:  // nothing left to play: no hint, and never stuck
+      m_plan.clear();
+      m_verdict = Verdict::Won;
+      break;
     case SolveStatus::Unsolvable:
       m_verdict = Verdict::Lost;
       break;
@@ -257,8 +261,8 @@ void PlayerAidsController::TryShowHint() {
   const vials::ModelController* models = m_modelController.Get();
   const vials::TubeController* rules = m_tubeController.Get();
   const vials::LevelView* view = m_levelView.Get();
-  if (m_verdict == Verdict::Won && m_plan.empty()) return;  // already won
-  if (m_verdict == Verdict::Won && models != nullptr && rules != nullptr && view != nullptr) {
+  // A won board with no move left to play shows no move, as a board without a plan does.
+  if (m_verdict == Verdict::Won && !m_plan.empty() && models != nullptr && rules != nullptr && view != nullptr) {
     const SolveMove next = m_plan.front();
     const LevelModel& level = models->Level();
     const auto& views = view->Tubes();

@@ -14,8 +14,9 @@
 // - Resume: the steps of an attempt at a generated level are stored (one write a step) and
 //   replayed onto the saved layout at the next game start.
 //
-// Trace lines: "hint" ({"from","to"}, both null when no plan was found) when the hint is shown,
-// "stuck" ({"reason": "no-moves" | "unsolvable"}) when the dialog opens.
+// Trace lines: "hint" ({"from","to"}, both null when no plan was found or the board is already
+// won) when the hint is shown, "stuck" ({"reason": "no-moves" | "unsolvable"}) when the dialog
+// opens.
 
 #include <cstdint>
 #include <functional>

@@ -130,7 +130,8 @@ LevelModel ModelController::GenerateModel(int currentLevel) {
 bool ModelController::LayoutAccepted(const LevelModel& level) {
   if (m_layoutCheck) return m_layoutCheck(level);
   m_solver.Solve(level, PROOF_STATE_BUDGET, m_proof);
-  return m_proof.status == SolveStatus::Solved;
+  // A layout won as dealt (a row of one colour) is played as it always was.
+  return m_proof.status == SolveStatus::Solved || m_proof.status == SolveStatus::Won;
 }
 
 void ModelController::Update() {

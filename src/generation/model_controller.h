@@ -61,7 +61,7 @@ class ModelController : public Component, public LevelSource {
   static LevelParams GenerateLevelParams(int currentLevel) { return vials::GenerateLevelParams(currentLevel); }
 
   // Whether a dealt layout may be played; by default, whether the solver wins it within
-  // PROOF_STATE_BUDGET states. Tests put their own in; an empty one restores the default.
+  // PROOF_STATE_BUDGET states (or finds it won as it is). Tests put their own in; an empty one restores the default.
   using LayoutCheck = std::function<bool(const LevelModel&)>;
   static constexpr std::int64_t PROOF_STATE_BUDGET = Solver::DEFAULT_STATE_BUDGET;
   void SetLayoutCheck(LayoutCheck check) { m_layoutCheck = std::move(check); }

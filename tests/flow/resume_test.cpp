@@ -86,6 +86,7 @@ TEST_P(FilledTube, StaysDoneWhenTheBoardIsBuiltAgain) {
   const std::string board = Board(game);
   const std::size_t steps = game.host->Aids().Steps().size();
   const std::size_t bursts = game.Count("sound", {{"clip", "tube_filled"}});
+  ASSERT_GT(bursts, 0U) << "the move burst its tube";
 
   Move(game, 2, 5);  // out of the filled tube onto the empty one
   EXPECT_EQ(Board(game), board) << "a burst tube takes no tap";
@@ -187,6 +188,35 @@ TEST(Resume, TheExtraTubeButtonLooksAsItWasLeft) {
   add = game.host->Interface().addButton;
   EXPECT_EQ(add->IsOn(), on) << "the + stays on the button";
   EXPECT_EQ(add->Interactable(), interactable);
+}
+
+// The undo floor, the hint and the stuck check see the board left as they saw it before the quit.
+TEST(Resume, TheAidsJudgeTheBoardLeftAsBeforeTheQuit) {
+  FlowGame game(AtLevel(12));
+  game.frames->RunFrames(2);
+  auto hint = [&game] {
+    const std::size_t before = game.Count("hint");
+    game.Click("hint");
+    for (int i = 0; i < 200 && game.Count("hint") == before; ++i) game.frames->Step();
+    return game.Lines("hint").back();
+  };
+  PutBoard(game, 2, 3, "AB|A|B|C|C|");
+  Move(game, 0, 2);  // a burst: the floor
+  const nlohmann::json shown = hint();
+  ASSERT_FALSE(shown["from"].is_null());
+  Relaunch(game);
+  EXPECT_EQ(game.host->Aids().UndoFloor(), 1U);
+  EXPECT_FALSE(game.host->Aids().CanUndo());
+  const nlohmann::json again = hint();
+  EXPECT_EQ(again["from"], shown["from"]);
+  EXPECT_EQ(again["to"], shown["to"]);
+
+  PutBoard(game, 2, 2, "AB|BA");
+  game.frames->RunFrames(3);
+  ASSERT_EQ(game.Count("stuck", {{"reason", "no-moves"}}), 1U);
+  Relaunch(game);
+  game.frames->RunFrames(3);
+  EXPECT_EQ(game.Count("stuck", {{"reason", "no-moves"}}), 2U) << "lost again, and said again";
 }
 
 // [SECTION] a board that is already won

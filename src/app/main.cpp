@@ -10,7 +10,8 @@ namespace {
 const char* const HELP = R"(usage:
   vials [play] [--variant balls|liquid] [--prefs PATH] [--seed N] [--size WxH]
         [--locale en|de|fr|es|it] the game in a window (default: the system's language)
-        [--bench-frames N]        run N frames of level 111 with moves in flight, print the
+        [--bench-frames N]        run N frames of level 111 with moves in flight (the board
+                                  from --seed, 1 unless given), print the seed, the moves, the
                                   frame-time medians, peak memory and start-up time, exit
         [--bench-idle S]          S seconds on level 1 untouched; print the CPU time the
                                   game used per second, exit

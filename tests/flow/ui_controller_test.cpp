@@ -172,6 +172,33 @@ TEST(GameFlow, AWinUnderAnOpenMenuLeavesOneDialogAtATime) {
   EXPECT_TRUE(menus.empty());
 }
 
+// One dialog at a time: level 2's colour hint hides behind whatever dialog opens over it (the
+// menu, and from it the backgrounds or the reset question) and comes back, still to be closed,
+// once the last of them has gone.
+TEST(GameFlow, TheColourHintHidesWhileADialogIsOpenAndComesBackAfter) {
+  FlowGame game(AtLevel(2));
+  game.frames->RunFrames(3);
+  ASSERT_TRUE(game.Has("hint.close"));
+  const SceneObject* colour = game.Flow().Hint();
+  ASSERT_NE(colour, nullptr);
+  game.Click("menu");
+  EXPECT_FALSE(colour->ActiveInHierarchy()) << "hidden as the menu opens";
+  game.Wait(0.5);
+  EXPECT_FALSE(game.Has("hint.close"));
+  for (const char* step : {"menu.background", "backgrounds.close", "menu.reset", "confirm.cancel"}) {
+    SCOPED_TRACE(step);
+    game.Click(step);
+    game.Wait(0.5);
+    EXPECT_FALSE(game.Has("hint.close"));
+  }
+  game.Click("menu.close");
+  EXPECT_TRUE(game.Has("hint.close")) << "back as the menu goes";
+  EXPECT_EQ(game.Flow().Hint(), colour);
+  game.Wait(0.5);
+  game.Click("hint.close");
+  EXPECT_EQ(game.Flow().Hint(), nullptr);
+}
+
 // A win that lands while a dialog is open (the last move still flying when it was opened): the
 // congratulations take the dialog layer, whatever closes afterwards, and next goes on.
 TEST(GameFlow, AWinUnderAnyDialogLeavesTheCongratulationsReachable) {

@@ -54,21 +54,25 @@ void ModelController::Generate(int currentLevel) {
     return;
   }
   m_level = GenerateModel(currentLevel);
+  // The number after the layout: a number on file always names the layout beside it.
   AppSettings::SetCurrentLevel(m_level);
+  AppSettings::SetCurrentLevelNumber(currentLevel);
 }
 
-void ModelController::Reload(int currentLevel) {
+bool ModelController::Reload(int currentLevel) {
   if (IsTutorial(currentLevel)) {
     m_level = GenerateTutorial(currentLevel);
-    return;
+    return true;
   }
   try {
     m_level = AppSettings::CurrentLevel();
+    return true;
   } catch (const LevelJsonError& error) {
     Log::Warning("the saved layout of level " + std::to_string(currentLevel) + " (preference \"" +
                  AppSettings::CURRENT_LEVEL_KEY + "\") cannot be read (" + error.what() +
                  "); the level starts with a fresh layout");
     Generate(currentLevel);
+    return false;
   }
 }
 

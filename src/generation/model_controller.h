@@ -45,11 +45,13 @@ class ModelController : public Component, public LevelSource {
 
   bool IsTutorial(int currentLevel) const;
 
-  // A fresh layout for level `currentLevel`; a generated one is saved as the starting layout.
+  // A fresh layout for level `currentLevel`; a generated one is saved as the starting layout,
+  // with the level's number.
   void Generate(int currentLevel);
   // The saved starting layout again (a tutorial is read again from its text). When nothing
-  // readable was saved, the level is generated afresh and saved, with a warning in the log.
-  void Reload(int currentLevel);
+  // readable was saved, the level is generated afresh and saved, with a warning in the log, and
+  // the answer is false.
+  bool Reload(int currentLevel);
   // One more empty tube of the level's capacity at the end; the saved layout is not changed.
   void AddEmptyTube();
 

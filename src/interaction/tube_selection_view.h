@@ -5,7 +5,8 @@
 // side by side. Each move queues a snapshot of its target as it stood right after the move, and
 // the target's view shows the queued snapshots strictly in move order. A move that fills its
 // target starts the burst and stops listening to that tube; once no move animates any more and
-// some move filled a tube, the move rules check whether the level is won.
+// some move filled a tube, the move rules check whether the level is won. Once no move is in
+// flight, a tube reacts to taps exactly when it is not filled.
 //
 // Views catching up out of order. A tube that is still the target of a running move can become
 // the source of a newer move (through a refused second tap). Then the newer move's source
@@ -48,7 +49,8 @@ class TubeSelectionView : public Component, public SelectionControl {
   void SetSelectAnimation(Ref<TubeSelectAnimation> animation) { m_selectAnimation = std::move(animation); }
   void SetExplosionController(Ref<TubeExplosionController> controller) { m_explosionController = std::move(controller); }
 
-  // Subscribes to the Selected event of every view of the level, filled tubes included.
+  // Subscribes to the Selected event of every view of the level but those of filled tubes: a
+  // board built again (a relaunch, an extra tube) keeps its burst tubes done.
   void Enable() override;
   // Stops every move routine, the reselect routine and both animations, and unsubscribes from
   // the views. The level model keeps every move already tapped.
@@ -98,6 +100,9 @@ class TubeSelectionView : public Component, public SelectionControl {
 
   // The burst, and the tube stops reacting to taps.
   void OnTubeFilled(TubeViewBase& tube, const TubeModel& state);
+  void StopListening(TubeViewBase& tube);
+  // Whether the tube of this view is filled in the level model.
+  bool IsDone(const TubeViewBase& view) const;
   // Step out of the lists of moves in flight.
   void EndMoveRoutine(std::uint64_t move, const Ref<TubeViewBase>& to, int key);
   MoveRoutine* FindRoutine(std::uint64_t move);

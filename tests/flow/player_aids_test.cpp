@@ -286,7 +286,7 @@ TEST_P(EachGame, ARelaunchResumesTheAttemptAndEveryStartClearsIt) {
   EXPECT_FALSE(game.host->Aids().CanUndo());
   EXPECT_EQ(game.host->Models().Level().Tubes().size(), game.host->Models().Level().TargetTubes() + 3U);
 
-  // The restart clears what was stored: the next launch deals the level afresh.
+  // The restart clears what was stored: the next launch shows the saved layout without steps.
   game.Click("replay");
   EXPECT_EQ(AppSettings::CurrentMoves(), "");
   EXPECT_EQ(game.Count("prefs", {{"key", AppSettings::CURRENT_MOVES_KEY}, {"op", "delete"}}), 1U);

@@ -88,6 +88,8 @@ PlayerAidsController::Replayed PlayerAidsController::Replay(const SavedPlay& pla
   vials::TubeController* rules = m_tubeController.Get();
   if (models == nullptr || rules == nullptr) return out;
   LevelModel& level = models->Level();
+  vials::TubeSelectionView* selection = m_selection.Get();
+  if (selection != nullptr) selection->ForgetDoneTubes();
   for (std::size_t i = 0; i < play.steps.size(); ++i) {
     const PlayStep& step = play.steps[i];
     bool played = false;
@@ -117,6 +119,7 @@ PlayerAidsController::Replayed PlayerAidsController::Replay(const SavedPlay& pla
     out.steps.push_back(step);
     if (step.kind == PlayStep::Kind::Move && rules->IsFilled(level.Tubes()[static_cast<std::size_t>(step.to)])) {
       out.floor = out.steps.size();
+      if (selection != nullptr) selection->MarkDone(step.to);
     }
   }
   return out;
@@ -303,8 +306,11 @@ bool PlayerAidsController::HasUsefulMove() const {
   const vials::TubeController* rules = m_tubeController.Get();
   if (models == nullptr || rules == nullptr) return false;
   const auto& tubes = models->Level().Tubes();
+  const vials::TubeSelectionView* selection = m_selection.Get();
   for (const TubeModel& from : tubes) {
-    if (from.Segments().empty() || rules->IsFilled(from)) continue;
+    // a done tube takes no tap; one full from the start may still be poured from
+    const int index = static_cast<int>(&from - tubes.data());
+    if (from.Segments().empty() || (selection != nullptr ? selection->IsDoneTube(index) : rules->IsFilled(from))) continue;
     for (const TubeModel& to : tubes) {
       if (&from != &to && rules->CanMoveSegment(&from, &to)) return true;
     }

@@ -170,6 +170,8 @@ void UiController::StartLevel(bool isRestart) {
   // the level that is going, past the one just started.
   if (_congratulations.Get() != nullptr) CloseCongratulations();
   const int levelNumber = AppSettings::LevelNumber();
+  // A new attempt: no tube is done yet, whatever the board's tubes held before.
+  if (vials::TubeSelectionView* selection = m_tubeSelectionView.Get()) selection->ForgetDoneTubes();
   if (vials::LevelController* levels = _levelController.Get()) {
     if (isRestart) {
       levels->RestartLevel(levelNumber);

@@ -119,7 +119,9 @@ void TubeSelectionView::MoveSegment(TubeViewBase* from, TubeViewBase* to, TubeMo
   const auto fromCount = static_cast<int>(fromModel->Segments().size());
   const auto toCount = static_cast<int>(toModel->Segments().size());
   auto [fromSnapshot, toSnapshot] = Rules().MoveSegment(fromModel, toModel);
-  // From here on the level model holds the new state; the views do not show it yet.
+  // From here on the level model holds the new state; the views do not show it yet. A tube this
+  // move fills is done at once, so a board built again before it lands keeps it done.
+  if (!takeBack && Rules().IsFilled(*toModel)) MarkDone(to->ModelIndex());
   const std::uint64_t move = ++m_moveCount;
   m_modelChanges[ViewKey(*to)].push_back({std::move(toSnapshot), move});
 
@@ -301,14 +303,18 @@ TubeViewBase* TubeSelectionView::ViewAt(int modelIndex) const {
   return nullptr;
 }
 
-bool TubeSelectionView::IsDone(const TubeViewBase& view) const {
+void TubeSelectionView::MarkDone(int modelIndex) {
+  if (std::find(m_doneTubes.begin(), m_doneTubes.end(), modelIndex) == m_doneTubes.end()) m_doneTubes.push_back(modelIndex);
+}
+
+bool TubeSelectionView::IsDoneTube(int modelIndex) const {
   const ModelController* models = m_modelController.Get();
   const TubeController* rules = m_tubeController.Get();
   if (models == nullptr || rules == nullptr) return false;
   const auto& tubes = models->Level().Tubes();
-  const int index = view.ModelIndex();
-  return index >= 0 && static_cast<std::size_t>(index) < tubes.size() &&
-         rules->IsFilled(tubes[static_cast<std::size_t>(index)]);
+  return modelIndex >= 0 && static_cast<std::size_t>(modelIndex) < tubes.size() &&
+         std::find(m_doneTubes.begin(), m_doneTubes.end(), modelIndex) != m_doneTubes.end() &&
+         rules->IsFilled(tubes[static_cast<std::size_t>(modelIndex)]);
 }
 
 TubeModel& TubeSelectionView::LevelTube(const TubeViewBase& view) const {

@@ -49,7 +49,7 @@ class TubeSelectionView : public Component, public SelectionControl {
   void SetSelectAnimation(Ref<TubeSelectAnimation> animation) { m_selectAnimation = std::move(animation); }
   void SetExplosionController(Ref<TubeExplosionController> controller) { m_explosionController = std::move(controller); }
 
-  // Subscribes to the Selected event of every view of the level but those of filled tubes: a
+  // Subscribes to the Selected event of every view of the level but those of done tubes: a
   // board built again (a relaunch, an extra tube) keeps its burst tubes done.
   void Enable() override;
   // Stops every move routine, the reselect routine and both animations, and unsubscribes from
@@ -67,6 +67,13 @@ class TubeSelectionView : public Component, public SelectionControl {
   // the rules made). A lifted tube is let go first. False, and nothing changes, while a move is
   // in flight or when `to` is empty or either index is no tube.
   bool TakeBack(int from, int to);
+
+  // Done tubes: filled by a move of this attempt (and full still). They take no taps; a tube full
+  // from the start is not done, it may be poured from. A new attempt forgets them; a resumed one
+  // marks again those its replayed moves filled, before its views are built.
+  void ForgetDoneTubes() { m_doneTubes.clear(); }
+  void MarkDone(int modelIndex);
+  bool IsDoneTube(int modelIndex) const;
 
   // the selected tube, the source of the next move; none when nothing is selected
   TubeViewBase* SelectedTube() const { return m_from.Get(); }
@@ -101,8 +108,7 @@ class TubeSelectionView : public Component, public SelectionControl {
   // The burst, and the tube stops reacting to taps.
   void OnTubeFilled(TubeViewBase& tube, const TubeModel& state);
   void StopListening(TubeViewBase& tube);
-  // Whether the tube of this view is filled in the level model.
-  bool IsDone(const TubeViewBase& view) const;
+  bool IsDone(const TubeViewBase& view) const { return IsDoneTube(view.ModelIndex()); }
   // Step out of the lists of moves in flight.
   void EndMoveRoutine(std::uint64_t move, const Ref<TubeViewBase>& to, int key);
   MoveRoutine* FindRoutine(std::uint64_t move);
@@ -119,6 +125,8 @@ class TubeSelectionView : public Component, public SelectionControl {
   Ref<TubeChangeAnimation> m_changeAnimation;
   Ref<TubeSelectAnimation> m_selectAnimation;
   Ref<TubeExplosionController> m_explosionController;
+
+  std::vector<int> m_doneTubes;  // model indices, see IsDoneTube
 
   // selection
   Ref<TubeViewBase> m_from;  // none when nothing is selected

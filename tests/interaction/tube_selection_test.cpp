@@ -162,8 +162,8 @@ TEST(TubeSelection, AFilledTubeBurstsInItsColourAtItsTopAndNoLongerReacts) {
   board.Tap(1);
   EXPECT_EQ(board.selection->SelectedTube(), nullptr) << "a filled tube is not listened to";
   EXPECT_EQ(board.tubesFilled, 0) << "two of three target tubes";
-  board.Tap(0);
-  EXPECT_EQ(board.selection->SelectedTube(), nullptr) << "nor is one filled from the start";
+  board.Tap(0);  // a tube filled from the start is still listened to: it may be poured from
+  EXPECT_EQ(board.selection->SelectedTube(), &board.View(0));
 }
 
 TEST(TubeSelection, TheWinIsRaisedOnceAtTheEndOfTheLastMoveWhetherOrNotItIsTheWinningOne) {

@@ -26,7 +26,8 @@ const char* const HELP = R"(usage:
   vials params N [--seed S]       "L F E D Q" of level N
   vials solve [FILE|-]            for each level JSON line, one line: {"status":"solved",
                                   "moves":[[from,to],...],"states":N,"micros":T}, or
-                                  "unsolvable", "unknown" (too big to decide), "error"
+                                  "won" (already, no move), "unsolvable", "unknown" (too
+                                  big to decide), "error"
   vials atlas DIR                 the pictures of the browser build, painted into DIR
   vials --help                    this text
 every command takes --assets DIR (default: ../share/vials beside the executable, else the

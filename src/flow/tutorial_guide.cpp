@@ -55,7 +55,8 @@ bool TutorialGuide::LeadsOn(const LevelModel& level, int from, int to) {
   tubes[static_cast<std::size_t>(to)].Segments().push_back(source.Segments().back());
   source.Segments().pop_back();
   m_solver.Solve(after, STATE_BUDGET, m_result);
-  return m_result.status == SolveStatus::Solved;
+  // A move that wins the level leads on as well as one that leaves a line to the win.
+  return m_result.status == SolveStatus::Solved || m_result.status == SolveStatus::Won;
 }
 
 }  // namespace vials

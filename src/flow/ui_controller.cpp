@@ -8,6 +8,7 @@
 #include "core/event_trace.h"
 #include "core/events.h"
 #include "generation/app_settings.h"
+#include "platform/base/log.h"
 #include "platform/services/analytics.h"
 #include "platform/services/audio.h"
 #include "platform/base/math.h"
@@ -103,23 +104,36 @@ void UiController::OnDisable() {
   if (PlayerAidsController* aids = m_aids.Get()) aids->OnStuck = nullptr;
 }
 
-// Built afresh at every start, unless the player left moves made on it: then the saved layout is
-// read back and they are played again.
+// The level as the player left it: its saved layout, and the moves made on it played again. Built
+// afresh only when there is none (a new level, a won one, a tutorial).
 void UiController::Start() {
+  if (const std::optional<std::string> problem = AppSettings::LevelNumberProblem()) Log::Warning(*problem);
   if (!ResumeLevel()) StartLevel(false);
 }
 
 bool UiController::ResumeLevel() {
   PlayerAidsController* aids = m_aids.Get();
   vials::LevelController* levels = _levelController.Get();
-  if (aids == nullptr || levels == nullptr) return false;
+  const vials::ModelController* models = m_modelController.Get();
+  if (aids == nullptr || levels == nullptr || models == nullptr) return false;
   const int levelNumber = AppSettings::LevelNumber();
-  const std::optional<SavedPlay> play = aids->StoredPlay(levelNumber);
+  std::optional<SavedPlay> play = aids->StoredPlay(levelNumber);
+  // No move made yet: the saved layout is still this level's.
+  if (!play && !models->IsTutorial(levelNumber) && AppSettings::CurrentLevelNumber() == levelNumber) {
+    play = SavedPlay{levelNumber, {}};
+  }
   if (!play) return false;
   PlayerAidsController::Replayed replayed;
   levels->ResumeLevel(levelNumber, [&] { replayed = aids->Replay(*play); });
   aids->OnLevelResumed(levelNumber, std::move(replayed));
+  FinishIfWon();
   return true;
+}
+
+void UiController::FinishIfWon() {
+  // A board that starts won (the game left during the winning move, a won layout restarted)
+  // goes on to its win, as that move would have.
+  if (vials::TubeController* tubes = m_tubeController.Get()) tubes->CheckAllTubesFilled();
 }
 
 void UiController::SetupFromSettings() {
@@ -156,6 +170,8 @@ void UiController::StartLevel(bool isRestart) {
   // the level that is going, past the one just started.
   if (_congratulations.Get() != nullptr) CloseCongratulations();
   const int levelNumber = AppSettings::LevelNumber();
+  // A new attempt: no tube is done yet, whatever the board's tubes held before.
+  if (vials::TubeSelectionView* selection = m_tubeSelectionView.Get()) selection->ForgetDoneTubes();
   if (vials::LevelController* levels = _levelController.Get()) {
     if (isRestart) {
       levels->RestartLevel(levelNumber);
@@ -177,6 +193,7 @@ void UiController::StartLevel(bool isRestart) {
   } else if (levelNumber == 2 && tutorials >= 2) {
     ShowColorInstruction();
   }
+  FinishIfWon();
 }
 
 void UiController::LevelCompleted() {
@@ -186,6 +203,8 @@ void UiController::LevelCompleted() {
   if (PlayerAidsController* aids = m_aids.Get()) aids->OnLevelWon();
   Invoke<&UiController::LevelCompletedImpl>(LEVEL_COMPLETED_CALL, _congratulationsDelay);
   const int levelNumber = AppSettings::LevelNumber();
+  // The layout is used up: a relaunch before Next deals the level afresh.
+  if (AppSettings::CurrentLevelNumber() == levelNumber) AppSettings::ClearCurrentLevelNumber();
   EventLogger::SendEvent("LevelCompleted", {{"level", levelNumber}});
   EventLogger::SendProgressionEvent(ProgressionStatus::Complete, ProgressionName(levelNumber));
 }

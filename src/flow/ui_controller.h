@@ -184,8 +184,11 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
  private:
   // [SECTION] level flow
   void StartLevel(bool isRestart);
-  // The game start: the attempt the player left, when one is stored; false when there is none.
+  // The game start: the attempt the player left, when one is stored or the saved layout is
+  // still the level's; false when there is none.
   bool ResumeLevel();
+  // The win, when the board as it now stands is won.
+  void FinishIfWon();
   void LevelCompletedImpl();
   void InitCrackers();
   void OnNextLevelPressed();

@@ -61,7 +61,8 @@ bool LeadsOn(const LevelModel& level, int from, int to) {
   tubes[static_cast<std::size_t>(to)].Segments().push_back(tubes[static_cast<std::size_t>(from)].Segments().back());
   tubes[static_cast<std::size_t>(from)].Segments().pop_back();
   Solver solver;
-  return solver.Solve(after).status == SolveStatus::Solved;
+  const SolveStatus status = solver.Solve(after).status;
+  return status == SolveStatus::Solved || status == SolveStatus::Won;
 }
 
 // Whether the rules let the top of `from` go onto `to`: an empty tube, or room on the same colour.

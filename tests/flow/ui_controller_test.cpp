@@ -292,7 +292,8 @@ TEST(GameFlow, ALevelStartedDuringTheCongratulationsDelayCancelsThem) {
   }
 }
 
-// A number another program wrote under LevelNumber: the game starts, and never wraps past the end.
+// A number another program wrote under LevelNumber: the game starts (one beyond the last level on
+// the last level), and never wraps past the end.
 struct StoredLevelCase {
   const char* name;
   std::int64_t stored;  // as the file holds it
@@ -323,7 +324,8 @@ TEST_P(StoredLevelNumber, StartsASafeLevelAndNextNeverOverflows) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoredLevelNumber,
                          ::testing::Values(StoredLevelCase{"Zero", 0, 1, 2}, StoredLevelCase{"Negative", -5, 1, 2},
-                                           StoredLevelCase{"Largest", INT_MAX_LEVEL, INT_MAX_LEVEL, INT_MAX_LEVEL},
+                                           StoredLevelCase{"Largest", INT_MAX_LEVEL, AppSettings::LAST_LEVEL_NUMBER,
+                                                           AppSettings::LAST_LEVEL_NUMBER},
                                            StoredLevelCase{"Text", -1000, 1, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 

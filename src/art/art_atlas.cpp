@@ -56,11 +56,12 @@ Fitting FittingOf(const std::string& name) {
     return Fitting{{top, right, bottom, left}, true, nullptr, std::move(shapes)};
   };
   // The themes' panels at the dialogs' shapes: a tall one (the settings), a square one (the
-  // questions) and a wide one (the cheat panel). Sliced from the tall one, the taller dialogs
-  // (the backgrounds) keep its header band and scallops as painted.
+  // questions), a wide one (the cheat panel) and the backgrounds collection's on a wide screen
+  // (four columns of cards). Sliced from the tall one, the taller dialogs (the backgrounds
+  // upright) keep its header band and scallops as painted.
   const auto& panels = art::PanelNames();
   if (std::find(panels.begin(), panels.end(), name) != panels.end()) {
-    return slice(0.30, 0.14, 0.14, 0.14, {{860, 1250}, {840, 820}, {920, 500}});
+    return slice(0.30, 0.14, 0.14, 0.14, {{860, 1250}, {840, 820}, {920, 500}, {1176, 1200}});
   }
   if (name == art::PANEL) return slice(0.30, 0.16, 0.16, 0.16);
   if (name == art::BUTTON_WIDE) return slice(0.0, 0.52, 0.0, 0.52);

@@ -22,6 +22,7 @@
 #include "flow/localize_dropdown_view.h"
 #include "flow/localize_toggle_view.h"
 #include "platform/input/pointer.h"
+#include "platform/render/camera_component.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/dropdown.h"
@@ -595,6 +596,63 @@ Template<BackgroundItemView> BackgroundItemTemplate(const SpriteLibrary& sprites
   };
 }
 
+// The collection's panel for the screen: three columns of cards on an upright screen, four in
+// two rows on a wide one (whose height would leave the tall panel small), the panel's header
+// and margins the same.
+class CollectionShape : public Component {
+ public:
+  static constexpr int UPRIGHT_COLUMNS = 3;
+  static constexpr int WIDE_COLUMNS = 4;
+
+  void Setup(DialogFit* fit, RectNode* panel, GridLayoutGroup* grid, Vector2 uprightSize) {
+    m_fit = fit;
+    m_panel = panel != nullptr ? &panel->GetNode() : nullptr;
+    m_grid = grid;
+    m_upright = uprightSize;
+  }
+
+ protected:
+  void Start() override { Shape(); }
+  void LateUpdate() override { Shape(); }
+
+ private:
+  void Shape() {
+    const Camera* camera = Camera::Main(GetScene());
+    GridLayoutGroup* grid = m_grid.Get();
+    Node* panelNode = m_panel.Get();
+    RectNode* panel = panelNode != nullptr ? panelNode->AsRect() : nullptr;
+    if (camera == nullptr || grid == nullptr || panel == nullptr) return;
+    const int columns = camera->PixelWidth() > camera->PixelHeight() ? WIDE_COLUMNS : UPRIGHT_COLUMNS;
+    int items = 0;
+    for (const Node* child : grid->GetNode().Children()) items += child->Object().ActiveSelf() ? 1 : 0;
+    if (columns == m_columns && items == m_items) return;
+    m_columns = columns;
+    m_items = items;
+    const Vector2 spacing = grid->Spacing();
+    const int rows = std::max(1, (items + columns - 1) / columns);
+    const auto across = static_cast<float>(columns);
+    const auto down = static_cast<float>(columns == UPRIGHT_COLUMNS ? UPRIGHT_COLUMNS : rows);
+    const Vector2 gridSize{ITEM_CELL.x * across + spacing.x * (across - 1), ITEM_CELL.y * down + spacing.y * (down - 1)};
+    const Vector2 uprightGrid{ITEM_CELL.x * 3 + spacing.x * 2, ITEM_CELL.y * 3 + spacing.y * 2};
+    // The same margins beside, above and below the grid as the upright panel has.
+    const Vector2 size{m_upright.x + gridSize.x - uprightGrid.x, m_upright.y + gridSize.y - uprightGrid.y};
+    panel->SetSizeDelta(size);
+    grid->SetConstraint(GridConstraint::FixedColumnCount, columns);
+    if (RectNode* gridRect = grid->GetNode().AsRect()) {
+      gridRect->SetSizeDelta(gridSize);
+      gridRect->SetAnchoredPosition({0, 70 + gridSize.y * 0.5F});
+    }
+    if (DialogFit* fit = m_fit.Get()) fit->Setup(panelNode, size, {0, 0});
+  }
+
+  Ref<DialogFit> m_fit;
+  Ref<Node> m_panel;
+  Ref<GridLayoutGroup> m_grid;
+  Vector2 m_upright;
+  int m_columns = 0;
+  int m_items = -1;
+};
+
 Template<BackgroundsMenuView> BackgroundsMenuTemplate(const DialogArt& art, const SpriteLibrary& sprites) {
   Template<BackgroundItemView> itemTemplate = BackgroundItemTemplate(sprites);
   return [art, itemTemplate](Scene& scene) -> BackgroundsMenuView* {
@@ -623,6 +681,8 @@ Template<BackgroundsMenuView> BackgroundsMenuTemplate(const DialogArt& art, cons
     grid->SetConstraint(GridConstraint::FixedColumnCount, 3);
     grid->SetChildAlignment(ChildAlignment::UpperCenter);
     menu->SetGridLayoutGroup(grid);
+    frame.root->AddComponent<CollectionShape>()->Setup(frame.root->GetComponent<DialogFit>(), frame.panel->GetNode().AsRect(),
+                                                       grid, size);
     return menu;
   };
 }

@@ -560,6 +560,8 @@ Template<ColorHintController> ColorHintTemplate(const HintArt& art, const Interf
 // [SECTION] backgrounds
 
 constexpr Vector2 ITEM_CELL{240, 400};
+// Canvas units from the top down past the menu and replay buttons and the level title.
+constexpr float TOP_ROW_CLEARANCE = 230;
 
 // One grid item: the theme's card, the frame round it when it is current, its lock mark, and the
 // advert badge that is never shown.
@@ -681,6 +683,8 @@ Template<BackgroundsMenuView> BackgroundsMenuTemplate(const DialogArt& art, cons
     grid->SetConstraint(GridConstraint::FixedColumnCount, 3);
     grid->SetChildAlignment(ChildAlignment::UpperCenter);
     menu->SetGridLayoutGroup(grid);
+    // The tallest dialog: it keeps below the top row of buttons and the level title.
+    frame.root->GetComponent<DialogFit>()->SetTopClearance(TOP_ROW_CLEARANCE);
     frame.root->AddComponent<CollectionShape>()->Setup(frame.root->GetComponent<DialogFit>(), frame.panel->GetNode().AsRect(),
                                                        grid, size);
     return menu;

@@ -254,7 +254,9 @@ DialogFit::Placement DialogFit::Compute(int frameWidth, int frameHeight) const {
   const float halfH = static_cast<float>(scale.height) * 0.5F;
   const float left = safe.x / unit - halfW + MARGIN;
   const float right = (safe.x + safe.width) / unit - halfW - MARGIN;
-  const float clearance = frameWidth > frameHeight ? 0.0F : m_topClearance;
+  // Only upright and off the reference shape, whose pictures stay as they have always been.
+  const bool reference = frameWidth * 16 == frameHeight * 9;
+  const float clearance = frameWidth > frameHeight || reference ? 0.0F : m_topClearance;
   const float top = halfH - safe.y / unit - std::max(MARGIN, clearance);
   const float bottom = halfH - (safe.y + safe.height) / unit + MARGIN;
   const float s = std::clamp(std::min((right - left) / m_size.x, (top - bottom) / m_size.y), 0.05F, 1.0F);

@@ -62,8 +62,9 @@ class DialogFit : public Component {
   // The panel, its authored size (canvas units) and its authored offset from the canvas's middle.
   void Setup(Ref<Node> panel, Vector2 size, Vector2 offset);
   const Node* Panel() const { return m_panel.Get(); }
-  // Canvas units below the safe area's top kept free on an upright screen (the top controls'
-  // band, for a dialog that leaves them in play).
+  // Canvas units below the safe area's top kept free on an upright screen other than the
+  // reference (the top controls' band: a dialog keeps clear of the buttons it leaves in play, or
+  // of those it would hide).
   void SetTopClearance(float units) { m_topClearance = units; }
   // Canvas units kept free between the panel and the safe area's edges.
   static constexpr float MARGIN = 24.0F;

@@ -19,6 +19,8 @@ namespace {
 constexpr float MIN_GAP = 0.15F;
 // Off the reference shape a row of fewer tubes stands as close as a row of this many.
 constexpr int SHORT_ROW = 5;
+// ... and never fewer pixels than this.
+constexpr float MIN_GAP_PIXELS = 6.0F;
 // Arrangements whose tubes differ in size by less than this share count as equal.
 constexpr float ROW_TIE = 0.03F;
 // The table's rows are kept when the tubes they show are at most this share smaller.
@@ -150,7 +152,7 @@ void BoardFit::Arrange(vials::LayoutView& layout, int count, int tablePerRow) {
     int perRow = 1, rows = 1;
     float pitch = 1.0F, scale = 0.0F;
   };
-  auto measure = [&](int perRow) {
+  auto measure = [&](int perRow, float leastPitch) {
     Candidate c;
     c.perRow = perRow;
     c.rows = (count + perRow - 1) / perRow;
@@ -158,7 +160,7 @@ void BoardFit::Arrange(vials::LayoutView& layout, int count, int tablePerRow) {
     // As far apart as the table's row of that many would stand, never wider than its own row,
     // and a short row as close as the table's row of five: a few tubes stand together.
     const int apart = std::max({perRow, m_tablePerRow, SHORT_ROW});
-    const float maxPitch = std::max(minPitch, m_tableSpan / static_cast<float>(apart));
+    const float maxPitch = std::max(leastPitch, m_tableSpan / static_cast<float>(apart));
     const float height = static_cast<float>(c.rows) * layout.ItemHeight() +
                          static_cast<float>(c.rows - 1) * layout.VerticalSpacing() + m_reachAbove + m_reachBelow;
     const float fixed = cell + 2.0F * m_reachBeside;  // the row's width beside its pitches
@@ -166,19 +168,27 @@ void BoardFit::Arrange(vials::LayoutView& layout, int count, int tablePerRow) {
     float pitch = maxPitch;
     if (widest > 1) {
       const float fill = (area.width / byHeight - fixed) / static_cast<float>(widest - 1);
-      pitch = std::clamp(fill, minPitch, maxPitch);
+      pitch = std::clamp(fill, leastPitch, maxPitch);
     }
     const float width = fixed + static_cast<float>(widest - 1) * pitch;
     c.pitch = pitch;
     c.scale = std::min(byHeight, area.width / width);
     return c;
   };
-  const Candidate table = measure(m_tablePerRow);
+  // The least gap holds on screen too: on a small screen a share of a glass may be a pixel or two.
+  auto arrange = [&](int perRow) {
+    Candidate c = measure(perRow, minPitch);
+    for (int pass = 0; pass < 3 && c.scale > 0.0F && (c.pitch - glass) * c.scale < MIN_GAP_PIXELS; ++pass) {
+      c = measure(perRow, std::max(minPitch, glass + MIN_GAP_PIXELS / c.scale) + 0.01F);
+    }
+    return c;
+  };
+  const Candidate table = arrange(m_tablePerRow);
   Candidate best = table;
-  Candidate oneRow = measure(count);
+  const Candidate oneRow = arrange(count);
   for (int rows = 1; rows <= count; ++rows) {
     const int perRow = (count + rows - 1) / rows;
-    const Candidate c = measure(perRow);
+    const Candidate c = arrange(perRow);
     // Larger tubes win; within a few hundredths, fewer rows.
     if (c.scale > best.scale * (1.0F + ROW_TIE) || (c.scale >= best.scale * (1.0F - ROW_TIE) && c.rows < best.rows)) {
       best = c;
@@ -332,8 +342,24 @@ void BoardFit::Refit() {
   Apply(Compute(width, height));
 }
 
+std::optional<Vector3> BoardFit::AsidePlace() const {
+  const Node* extras = m_extras.Get();
+  if (extras == nullptr || !extras->Object().ActiveInHierarchy()) return std::nullopt;
+  for (const Node* child : extras->Children()) {
+    if (child->Object().ActiveInHierarchy() && child->Object().GetComponent<BoardAside>() != nullptr) {
+      return child->WorldPosition();
+    }
+  }
+  return std::nullopt;
+}
+
 void BoardFit::LateUpdate() {
-  if (Sign() != m_signature) Refit();
+  // A piece beside the board that moved (the colour hint following a turned screen) is fitted
+  // again; one that comes or goes leaves the board where it is.
+  const std::optional<Vector3> aside = AsidePlace();
+  const bool asideMoved = aside && m_asidePlace && *aside != *m_asidePlace;
+  if (Sign() != m_signature || asideMoved) Refit();
+  m_asidePlace = AsidePlace();
 }
 
 }  // namespace vials

@@ -26,6 +26,7 @@
 // level, an extra tube); a hint that comes or goes in the meantime does not move the board.
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -131,6 +132,8 @@ class BoardFit : public Component {
   };
   Signature Sign() const;
   Rect BoardArea(int frameWidth, int frameHeight, Rect* open = nullptr) const;
+  // Where the piece beside the board stands, world units; none when there is none.
+  std::optional<Vector3> AsidePlace() const;
   // Pixels a world unit spans at most: the base view's, or the reference's against the width.
   float MaxScale(int frameWidth, int frameHeight) const;
   ControlBands PlaceControls(int frameWidth, int frameHeight) const;
@@ -150,6 +153,7 @@ class BoardFit : public Component {
   ControlsPlacer m_placeControls;
   int m_tablePerRow = 1;   // the last arrangement's table value and tube count
   int m_tableCount = -1;
+  std::optional<Vector3> m_asidePlace;
   std::vector<Ref<Node>> m_controls;
   Ref<Node> m_extras;
   std::vector<Backdrop> m_backdrops;

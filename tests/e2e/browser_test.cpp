@@ -278,8 +278,8 @@ TEST_P(BrowserText, LabelsFitTheirBoxesAsOnTheDesktop) {
 }
 
 // A notched phone upright and turned: the page reads the browser's safe-area insets into the
-// game, whose controls, dialog and texts keep inside the safe area, no tube under a control,
-// while the picture still fills the page to its edges.
+// game, whose controls, dialogs and texts keep inside the safe area, no tube under a control,
+// and every picture (the wide screen's collection panel too) is drawn in its own shape.
 TEST(Browser, ANotchedPhoneKeepsTheControlsAndTheSettingsInsideTheSafeArea) {
   const fs::path site = Site();
   if (const std::string missing = Missing(site); !missing.empty()) {
@@ -296,7 +296,7 @@ TEST(Browser, ANotchedPhoneKeepsTheControlsAndTheSettingsInsideTheSafeArea) {
   for (const auto& phone : phones) {
     SCOPED_TRACE(phone.name);
     const auto dumps = ReadLines(fs::path(dir) / ("notch-" + std::string(phone.name) + ".json"));
-    ASSERT_EQ(dumps.size(), 2U) << "the board and the settings";
+    ASSERT_EQ(dumps.size(), 3U) << "the board, the settings and the backgrounds collection";
     for (const auto& layout : dumps) {
       EXPECT_EQ(layout["width"], phone.width);
       EXPECT_EQ(layout["height"], phone.height);
@@ -327,6 +327,10 @@ TEST(Browser, ANotchedPhoneKeepsTheControlsAndTheSettingsInsideTheSafeArea) {
       }
     }
     EXPECT_EQ(dumps[1]["dialogs"].size(), 1U) << "the settings are open";
+    EXPECT_EQ(dumps[2]["dialogs"].size(), 1U) << "the collection is open";
+    std::string misshapen;
+    std::getline(std::ifstream(fs::path(dir) / ("notch-" + std::string(phone.name) + "-misshapen.json")), misshapen);
+    EXPECT_EQ(misshapen, "{}") << "every picture in its own shape";
   }
 }
 

@@ -1,8 +1,9 @@
 // A notched phone in the browser: loads build-web/ in headless Chromium with the screen's
 // safe-area insets set (the DevTools protocol's safe-area override: the page reads them through
-// env(safe-area-inset-*)), upright and turned sideways, opens the settings on each, and writes
-// OUT/notch-NAME.json (the `dump layout` lines of the board and of the settings) and
-// OUT/notch-NAME.png and OUT/notch-NAME-menu.png (the page's pictures).
+// env(safe-area-inset-*)), upright and turned sideways, opens the settings and then the
+// backgrounds collection on each, and writes OUT/notch-NAME.json (the `dump layout` lines of the
+// board, the settings and the collection), OUT/notch-NAME.png, -menu.png and -backgrounds.png
+// (the page's pictures) and OUT/notch-NAME-misshapen.json (pictures drawn out of shape).
 //   node --experimental-websocket tests/web/notch.mjs SITE OUT
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -41,7 +42,12 @@ try {
     await page.eval(frames(3));
     await dump();
     writeFileSync(join(out, `notch-${phone.name}-menu.png`), await page.screenshot());
+    await page.eval('vials.script(["click menu.background", "wait 0.5"]).length');
+    await page.eval(frames(3));
+    await dump();
+    writeFileSync(join(out, `notch-${phone.name}-backgrounds.png`), await page.screenshot());
     writeFileSync(join(out, `notch-${phone.name}.json`), lines.join('\n') + '\n');
+    writeFileSync(join(out, `notch-${phone.name}-misshapen.json`), JSON.stringify(await page.eval('vials.stats.misshapen')) + '\n');
     await page.send('Page.close').catch(() => {});
   }
 } finally {

@@ -601,6 +601,12 @@ Painter::Reach Painter::ShapeBounds(const TextDraw& draw) {
   return place ? PictureReach(place->place) : Reach{};
 }
 
+Painter::Reach Painter::ShapeBounds(const PathDraw& path) {
+  const std::optional<PixelRect> rect = PathBounds(path, BOUNDS_SLACK);
+  // A path's anti-aliasing follows the area it is filled in: a pass holds all of it.
+  return rect ? Reach{*rect, true} : Reach{};
+}
+
 // [SECTION] sprites
 
 std::optional<PicturePlacement> Painter::PlaceSprite(const SpriteDraw& draw) const {
@@ -666,6 +672,32 @@ void Painter::Draw(cairo_t* cr, const LineDraw& line) {
   cairo_pattern_add_color_stop_rgba(gradient, 1, line.toColor.r, line.toColor.g, line.toColor.b, line.toColor.a);
   cairo_set_source(cr, gradient);
   cairo_stroke(cr);
+  cairo_pattern_destroy(gradient);
+}
+
+// [SECTION] paths
+
+void Painter::Draw(cairo_t* cr, const PathDraw& path) {
+  if (!PathBounds(path, 0.0)) return;
+  const cairo_matrix_t matrix = ToCairo(path.transform);
+  cairo_set_matrix(cr, &matrix);
+  cairo_new_path(cr);
+  cairo_move_to(cr, path.points[0].x, path.points[0].y);
+  for (std::size_t i = 1; i < path.points.size(); ++i) cairo_line_to(cr, path.points[i].x, path.points[i].y);
+  cairo_close_path(cr);
+  if (path.stops.empty()) {
+    cairo_set_source_rgba(cr, path.color.r, path.color.g, path.color.b, path.color.a);
+    cairo_fill(cr);
+    return;
+  }
+  cairo_pattern_t* gradient =
+      cairo_pattern_create_linear(path.gradientFrom.x, path.gradientFrom.y, path.gradientTo.x, path.gradientTo.y);
+  for (const GradientStop& stop : path.stops) {
+    cairo_pattern_add_color_stop_rgba(gradient, stop.offset, stop.color.r, stop.color.g, stop.color.b, stop.color.a);
+  }
+  cairo_pattern_set_extend(gradient, CAIRO_EXTEND_PAD);
+  cairo_set_source(cr, gradient);
+  cairo_fill(cr);
   cairo_pattern_destroy(gradient);
 }
 

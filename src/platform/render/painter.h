@@ -96,11 +96,13 @@ class Painter {
   Reach ShapeBounds(const LineDraw& line);
   Reach ShapeBounds(const ParticlesDraw& particles);
   Reach ShapeBounds(const TextDraw& text);
+  Reach ShapeBounds(const PathDraw& path);
 
   void Draw(cairo_t* cr, const SpriteDraw& sprite);
   void Draw(cairo_t* cr, const LineDraw& line);
   void Draw(cairo_t* cr, const ParticlesDraw& particles);
   void Draw(cairo_t* cr, const TextDraw& text);
+  void Draw(cairo_t* cr, const PathDraw& path);
 
   // Neighbouring sprites in draw order, turned alike and under one clip (the liquid of a tilted
   // glass): drawn upright into a scratch picture, which the painter blends onto the frame turned,

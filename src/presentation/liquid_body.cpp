@@ -162,7 +162,13 @@ void LiquidBody::Refresh() {
   m_drawnSlotHeight = slotHeight;
 
   m_shape = Glass();
-  const liquid::CutOptions options{.surfaceTurn = m_swing, .overlap = m_style.overlap, .band = m_style.band};
+  // Neighbours of one colour are filled as one shape.
+  liquid::CutOptions options;
+  options.surfaceTurn = m_swing;
+  options.overlap = m_style.overlap;
+  options.band = m_style.band;
+  options.joined.assign(m_colors.size(), false);
+  for (std::size_t j = 1; j < m_colors.size(); ++j) options.joined[j] = Same(m_colors[j], m_colors[j - 1]);
   liquid::CutLayers(m_shape, m_amounts, m_tilt, options, m_cut);
 
   int top = -1;
@@ -170,9 +176,9 @@ void LiquidBody::Refresh() {
   for (std::size_t j = 0; j < m_fills.size(); ++j) {
     PathRenderer* fill = m_fills[j].Get();
     if (fill == nullptr) continue;
-    fill->SetPoints(m_cut.layers[j]);
-    if (m_cut.layers[j].empty()) continue;
-    top = static_cast<int>(j);
+    fill->SetPoints(m_cut.shapes[j]);
+    if (!m_cut.layers[j].empty()) top = static_cast<int>(j);
+    if (m_cut.shapes[j].empty()) continue;
     if (!Same(m_shadedColors[j], m_colors[j])) {
       m_shadedColors[j] = m_colors[j];
       fill->SetColor(m_colors[j]);

@@ -10,8 +10,9 @@ namespace vials::liquid {
 namespace {
 
 constexpr double DEGREES = std::numbers::pi / 180.0;
-// Enough halvings to take a glass's height to far below a picture pixel.
-constexpr int BISECTIONS = 40;
+// Enough halvings to take a glass's height (a few units) to a millionth of a unit, far below a
+// picture pixel.
+constexpr int BISECTIONS = 26;
 // Less liquid than this (in the glass's units squared) is none.
 constexpr double NO_AREA = 1e-9;
 
@@ -209,8 +210,10 @@ double SpillTilt(const GlassShape& glass, double slots) {
 void CutLayers(const GlassShape& glass, std::span<const double> amounts, double tilt, const CutOptions& options,
                LiquidCut& out) {
   out.layers.resize(amounts.size());
+  out.shapes.resize(amounts.size());
   out.levels.assign(amounts.size(), 0.0);
   for (Polygon& layer : out.layers) layer.clear();
+  for (Polygon& shape : out.shapes) shape.clear();
   out.band.clear();
   out.glint.clear();
   out.liquidArea = 0.0;
@@ -233,12 +236,17 @@ void CutLayers(const GlassShape& glass, std::span<const double> amounts, double 
   Polygon below;
   double filled = 0.0;
   double lower = -std::numeric_limits<double>::infinity();
+  // the lowest layer of the run of joined layers that ends at the layer last cut, and its lower line
+  std::size_t runStart = 0;
+  double runLower = lower;
+  bool inRun = false;
   for (std::size_t j = 0; j < amounts.size(); ++j) {
     const double before = filled;
     filled = std::min(total, filled + std::clamp(amounts[j], 0.0, 1.0) * slot);
     const bool top = filled >= total - NO_AREA;
     if (filled - before <= NO_AREA) {
       out.levels[j] = top ? surface : lower;
+      inRun = false;  // an empty layer between two of one colour keeps them apart
       if (top) break;
       continue;
     }
@@ -255,10 +263,25 @@ void CutLayers(const GlassShape& glass, std::span<const double> amounts, double 
     } else {
       layer = below;
     }
+    const bool joins = inRun && j < options.joined.size() && options.joined[j];
+    if (joins) {
+      // The run's lowest shape reaches up over this layer too.
+      if (std::isfinite(runLower)) {
+        ClipAbove(below, n, runLower - options.overlap, out.shapes[runStart]);
+      } else {
+        out.shapes[runStart] = below;
+      }
+    } else {
+      out.shapes[j] = layer;
+      runStart = j;
+      runLower = lower;
+    }
+    inRun = true;
     lower = out.levels[j];
     if (top) break;
   }
 
+  out.liquid = liquid;
   if (options.band > 0.0) {
     ClipAbove(liquid, ns, surface - options.band, out.band);
     // Along the surface, left to right when upright.

@@ -41,7 +41,7 @@ inline constexpr double EMPTY_TILT = 115.0;
 // [SECTION] polygons
 
 // The inside's outline, counter-clockwise, its rounded bottom in `arcSteps` straight pieces.
-Polygon InnerOutline(const GlassShape& glass, int arcSteps = 24);
+Polygon InnerOutline(const GlassShape& glass, int arcSteps = 16);
 // The area of a simple polygon (positive for counter-clockwise).
 double Area(std::span<const Point2> polygon);
 // The part of a convex polygon where dot(p, normal) is at most / at least `level`.
@@ -78,9 +78,13 @@ double SpillTilt(const GlassShape& glass, double slots);
 // so that neighbours meet without a seam of background.
 struct LiquidCut {
   std::vector<Polygon> layers;  // from the bottom; empty polygons for layers of no liquid
+  // What to fill: the layers, but a layer joined to the one below it (CutOptions::joined) is
+  // drawn by that one, whose shape reaches up over it; its own is then empty.
+  std::vector<Polygon> shapes;
   std::vector<double> levels;   // each layer's upper line (the last: the surface, along `surfaceNormal`)
   Point2 normal;                // the world's up in the glass's frame
   Point2 surfaceNormal;         // the top surface's normal (off `normal` by the slosh)
+  Polygon liquid;               // all the liquid: the inside below the surface
   Polygon band;                 // a strip just under the surface, `band` deep
   Polygon glint;                // a short piece of the band, where the light catches it
   Point2 glintFrom, glintTo;    // the glint's ends along the surface
@@ -96,6 +100,8 @@ struct CutOptions {
   // Liquid that rises above the spill corner has run out at once (else the mouth holds it
   // until it leaves: a pour's draining layer, which the stream carries off over time).
   bool spill = false;
+  // Per layer, whether it joins the layer below it into one shape (the same colour).
+  std::vector<bool> joined;
 };
 
 // `amounts`: each layer's liquid in slots (0..1), from the bottom.

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <numeric>
@@ -251,6 +252,16 @@ void Painter::PaintFrame(cairo_surface_t* target, std::span<const DrawCommand> c
   for (std::size_t i = 0; i < m_order.size(); ++i) m_drawn[i] = &commands[m_order[i]];
   m_bounds.assign(m_drawn.size(), Reach{});
   FormGroups();
+  // The paths of this frame and the two before it, by their keys (see Draw(PathDraw)).
+  std::swap(m_pathsBeforeThat, m_pathsBefore);
+  std::swap(m_pathsBefore, m_pathsNow);
+  m_pathsNow.clear();
+  for (const DrawCommand* command : m_drawn) {
+    PixelRect rect;
+    if (const auto* path = std::get_if<PathDraw>(&command->shape); path != nullptr && KeyPath(*path, m_pathKey, rect)) {
+      m_pathsNow.insert(m_pathKey.hash);
+    }
+  }
 
   bool whole = !changesOnly || !m_retained || target != m_target || m_frameWidth != m_targetWidth ||
                m_frameHeight != m_targetHeight || !Same(background, m_background);
@@ -262,6 +273,12 @@ void Painter::PaintFrame(cairo_surface_t* target, std::span<const DrawCommand> c
       if (m_twins[i] != NONE) {
         m_bounds[i] = m_lastBounds[m_twins[i]];
         m_kept[m_twins[i]] = true;
+        // A path filled in place last frame is copied from its picture from now on: painted
+        // again whole, so the frame holds the picture's pixels as a whole repaint would.
+        if (const auto* path = std::get_if<PathDraw>(&m_drawn[i]->shape)) {
+          PixelRect rect;
+          if (KeyPath(*path, m_pathKey, rect) && m_pathsBeforeThat.count(m_pathKey.hash) == 0) m_region.Add(m_bounds[i].rect);
+        }
       } else {
         m_bounds[i] = Bounds(*m_drawn[i]);
         m_region.Add(m_bounds[i].rect);
@@ -603,8 +620,9 @@ Painter::Reach Painter::ShapeBounds(const TextDraw& draw) {
 
 Painter::Reach Painter::ShapeBounds(const PathDraw& path) {
   const std::optional<PixelRect> rect = PathBounds(path, BOUNDS_SLACK);
-  // A path's anti-aliasing follows the area it is filled in: a pass holds all of it.
-  return rect ? Reach{*rect, true} : Reach{};
+  // One copied from its picture whole pixel for whole pixel paints its part the same in any
+  // pass; one filled in place is anti-aliased along the pass, which must hold all of it.
+  return rect ? Reach{*rect, !PathKept(path)} : Reach{};
 }
 
 // [SECTION] sprites
@@ -677,10 +695,12 @@ void Painter::Draw(cairo_t* cr, const LineDraw& line) {
 
 // [SECTION] paths
 
-void Painter::Draw(cairo_t* cr, const PathDraw& path) {
-  if (!PathBounds(path, 0.0)) return;
+namespace {
+
+// Fills the path in the user space the context has now, its transform on top.
+void FillPath(cairo_t* cr, const PathDraw& path) {
   const cairo_matrix_t matrix = ToCairo(path.transform);
-  cairo_set_matrix(cr, &matrix);
+  cairo_transform(cr, &matrix);
   cairo_new_path(cr);
   cairo_move_to(cr, path.points[0].x, path.points[0].y);
   for (std::size_t i = 1; i < path.points.size(); ++i) cairo_line_to(cr, path.points[i].x, path.points[i].y);
@@ -699,6 +719,77 @@ void Painter::Draw(cairo_t* cr, const PathDraw& path) {
   cairo_set_source(cr, gradient);
   cairo_fill(cr);
   cairo_pattern_destroy(gradient);
+}
+
+// FNV-1a over the numbers' bits.
+std::size_t HashOf(const std::vector<double>& data) {
+  std::uint64_t hash = 1469598103934665603ULL;
+  for (const double value : data) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    hash = (hash ^ bits) * 1099511628211ULL;
+  }
+  return static_cast<std::size_t>(hash);
+}
+
+}  // namespace
+
+bool Painter::KeyPath(const PathDraw& path, PathKey& key, PixelRect& rect) const {
+  // One pixel round the outline holds its anti-aliased edge.
+  const std::optional<PixelRect> bounds = PathBounds(path, 1.0);
+  if (!bounds) return false;
+  rect = bounds->Intersection({0, 0, m_frameWidth, m_frameHeight});
+  if (rect.Empty() || rect.Area() > MAX_SCRATCH_PIXELS) return false;
+  const auto x0 = static_cast<double>(rect.x0);
+  const auto y0 = static_cast<double>(rect.y0);
+  std::vector<double>& data = key.data;
+  data.clear();
+  data.insert(data.end(), {static_cast<double>(rect.x1 - rect.x0), static_cast<double>(rect.y1 - rect.y0),
+                           path.color.r, path.color.g, path.color.b, path.color.a});
+  auto add = [&data, x0, y0](Point2 p) { data.insert(data.end(), {p.x - x0, p.y - y0}); };
+  for (const Point2& point : path.points) add(path.transform.Apply(point));
+  if (!path.stops.empty()) {
+    add(path.transform.Apply(path.gradientFrom));
+    add(path.transform.Apply(path.gradientTo));
+    for (const GradientStop& stop : path.stops) {
+      data.insert(data.end(), {stop.offset, stop.color.r, stop.color.g, stop.color.b, stop.color.a});
+    }
+  }
+  key.hash = HashOf(data);
+  return true;
+}
+
+bool Painter::PathKept(const PathDraw& path) {
+  PixelRect rect;
+  return KeyPath(path, m_pathKey, rect) && m_pathsBefore.count(m_pathKey.hash) > 0;
+}
+
+void Painter::Draw(cairo_t* cr, const PathDraw& path) {
+  PixelRect rect;
+  // A path new since the last frame is likely to move on (a turning glass's liquid): it is
+  // filled in place. One that stays is painted once into a picture, copied from then on.
+  if (!KeyPath(path, m_pathKey, rect) || m_pathsBefore.count(m_pathKey.hash) == 0) {
+    cairo_identity_matrix(cr);
+    FillPath(cr, path);
+    return;
+  }
+  const CairoSurface* picture = m_paths.Find(m_pathKey);
+  CairoSurface made;
+  if (picture == nullptr) {
+    made = CairoSurface::CreateImage(rect.x1 - rect.x0, rect.y1 - rect.y0);
+    if (!made.Ok()) return;
+    cairo_t* drawing = cairo_create(made.Get());
+    cairo_translate(drawing, -rect.x0, -rect.y0);
+    FillPath(drawing, path);
+    cairo_destroy(drawing);
+    cairo_surface_flush(made.Get());
+    m_paths.Store(m_pathKey, made);
+    picture = &made;
+  }
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, picture->Get(), rect.x0, rect.y0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_paint(cr);
 }
 
 // [SECTION] particles

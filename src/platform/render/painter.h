@@ -16,12 +16,14 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/render/damage.h"
 #include "platform/render/draw_command.h"
 #include "platform/render/frame_surface.h"
 #include "platform/render/sprite_cache.h"
+#include "platform/render/surface_lru.h"
 #include "platform/render/text_renderer.h"
 
 namespace vials {
@@ -103,6 +105,22 @@ class Painter {
   void Draw(cairo_t* cr, const ParticlesDraw& particles);
   void Draw(cairo_t* cr, const TextDraw& text);
   void Draw(cairo_t* cr, const PathDraw& path);
+  // A filled path's picture: its outline and fill in frame pixels off the whole pixel where
+  // the picture starts, so a path that stays where it is (a still tube's liquid) is painted once
+  // and copied afterwards, and its pixels never depend on the pass that paints them.
+  struct PathKey {
+    std::vector<double> data;
+    std::size_t hash = 0;
+    bool operator==(const PathKey& other) const { return hash == other.hash && data == other.data; }
+  };
+  struct PathKeyHash {
+    std::size_t operator()(const PathKey& key) const { return key.hash; }
+  };
+  // A path's key for the frame being painted and the pixels its picture covers; false when it
+  // draws nothing there or is too large for a picture.
+  bool KeyPath(const PathDraw& path, PathKey& key, PixelRect& rect) const;
+  // Whether the path is copied from a picture this frame (it was drawn in the last frame too).
+  bool PathKept(const PathDraw& path);
 
   // Neighbouring sprites in draw order, turned alike and under one clip (the liquid of a tilted
   // glass): drawn upright into a scratch picture, which the painter blends onto the frame turned,
@@ -124,9 +142,17 @@ class Painter {
   // The last frame's group of the same drawings, or NONE.
   std::size_t GroupBefore(const TurnedGroup& group) const;
 
+  static constexpr std::size_t PATH_CACHE_BYTES = 8u << 20;
+
   SpriteCache m_sprites;
   TextRenderer m_text;
   SpriteRef m_softDisc;
+  SurfaceLru<PathKey, CairoSurface, PathKeyHash> m_paths{PATH_CACHE_BYTES};
+  PathKey m_pathKey;  // reused from path to path
+  // the paths of this frame's list, the last frame's and the one before, by their keys' hashes
+  std::unordered_set<std::size_t> m_pathsNow;
+  std::unordered_set<std::size_t> m_pathsBefore;
+  std::unordered_set<std::size_t> m_pathsBeforeThat;
   // Whether the rectangle (x, y, w, h) of a local space lands on the frame at all.
   bool OnFrame(const Affine& transform, double x, double y, double w, double h) const;
 

@@ -252,8 +252,7 @@ void Painter::PaintFrame(cairo_surface_t* target, std::span<const DrawCommand> c
   for (std::size_t i = 0; i < m_order.size(); ++i) m_drawn[i] = &commands[m_order[i]];
   m_bounds.assign(m_drawn.size(), Reach{});
   FormGroups();
-  // The paths of this frame and the two before it, by their keys (see Draw(PathDraw)).
-  std::swap(m_pathsBeforeThat, m_pathsBefore);
+  // The paths of this frame and the last, by their keys (see Draw(PathDraw)).
   std::swap(m_pathsBefore, m_pathsNow);
   m_pathsNow.clear();
   for (const DrawCommand* command : m_drawn) {
@@ -273,12 +272,6 @@ void Painter::PaintFrame(cairo_surface_t* target, std::span<const DrawCommand> c
       if (m_twins[i] != NONE) {
         m_bounds[i] = m_lastBounds[m_twins[i]];
         m_kept[m_twins[i]] = true;
-        // A path filled in place last frame is copied from its picture from now on: painted
-        // again whole, so the frame holds the picture's pixels as a whole repaint would.
-        if (const auto* path = std::get_if<PathDraw>(&m_drawn[i]->shape)) {
-          PixelRect rect;
-          if (KeyPath(*path, m_pathKey, rect) && m_pathsBeforeThat.count(m_pathKey.hash) == 0) m_region.Add(m_bounds[i].rect);
-        }
       } else {
         m_bounds[i] = Bounds(*m_drawn[i]);
         m_region.Add(m_bounds[i].rect);
@@ -620,9 +613,10 @@ Painter::Reach Painter::ShapeBounds(const TextDraw& draw) {
 
 Painter::Reach Painter::ShapeBounds(const PathDraw& path) {
   const std::optional<PixelRect> rect = PathBounds(path, BOUNDS_SLACK);
-  // One copied from its picture whole pixel for whole pixel paints its part the same in any
-  // pass; one filled in place is anti-aliased along the pass, which must hold all of it.
-  return rect ? Reach{*rect, !PathKept(path)} : Reach{};
+  // Copied from its picture whole pixel for whole pixel, any pass paints its part the same;
+  // one too large for a picture is filled in place, anti-aliased along the pass.
+  PixelRect cut;
+  return rect ? Reach{*rect, !KeyPath(path, m_pathKey, cut)} : Reach{};
 }
 
 // [SECTION] sprites
@@ -721,6 +715,9 @@ void FillPath(cairo_t* cr, const PathDraw& path) {
   cairo_pattern_destroy(gradient);
 }
 
+// A new path's scratch pixels start on this many bytes.
+constexpr std::uintptr_t SCRATCH_ALIGNMENT = 64;
+
 // FNV-1a over the numbers' bits.
 std::size_t HashOf(const std::vector<double>& data) {
   std::uint64_t hash = 1469598103934665603ULL;
@@ -759,16 +756,10 @@ bool Painter::KeyPath(const PathDraw& path, PathKey& key, PixelRect& rect) const
   return true;
 }
 
-bool Painter::PathKept(const PathDraw& path) {
-  PixelRect rect;
-  return KeyPath(path, m_pathKey, rect) && m_pathsBefore.count(m_pathKey.hash) > 0;
-}
-
 void Painter::Draw(cairo_t* cr, const PathDraw& path) {
   PixelRect rect;
-  // A path new since the last frame is likely to move on (a turning glass's liquid): it is
-  // filled in place. One that stays is painted once into a picture, copied from then on.
-  if (!KeyPath(path, m_pathKey, rect) || m_pathsBefore.count(m_pathKey.hash) == 0) {
+  if (!KeyPath(path, m_pathKey, rect)) {
+    // Too large for a picture: filled in place (and painted whole, see ShapeBounds).
     cairo_identity_matrix(cr);
     FillPath(cr, path);
     return;
@@ -776,14 +767,37 @@ void Painter::Draw(cairo_t* cr, const PathDraw& path) {
   const CairoSurface* picture = m_paths.Find(m_pathKey);
   CairoSurface made;
   if (picture == nullptr) {
-    made = CairoSurface::CreateImage(rect.x1 - rect.x0, rect.y1 - rect.y0);
+    // Always filled in the same scratch pixels, aligned alike: pixman's paths for the first
+    // pixels of a row and the rest round alike only where the rows start alike.
+    const int width = rect.x1 - rect.x0;
+    const int height = rect.y1 - rect.y0;
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    m_pathScratch.assign(pixels + SCRATCH_ALIGNMENT / 4, 0);
+    const auto address = reinterpret_cast<std::uintptr_t>(m_pathScratch.data());
+    auto* pixelsStart = reinterpret_cast<unsigned char*>((address + SCRATCH_ALIGNMENT - 1) & ~(SCRATCH_ALIGNMENT - 1));
+    made = CairoSurface::Adopt(cairo_image_surface_create_for_data(pixelsStart, CAIRO_FORMAT_ARGB32, width, height, width * 4));
     if (!made.Ok()) return;
     cairo_t* drawing = cairo_create(made.Get());
     cairo_translate(drawing, -rect.x0, -rect.y0);
     FillPath(drawing, path);
     cairo_destroy(drawing);
     cairo_surface_flush(made.Get());
-    m_paths.Store(m_pathKey, made);
+    if (m_pathsBefore.count(m_pathKey.hash) > 0) {
+      // A path also in the last frame stays (a still tube's liquid): its picture is kept and
+      // copied from then on. A new one is likely to move on (a turning glass's liquid).
+      CairoSurface kept = CairoSurface::CreateImage(width, height);
+      if (!kept.Ok()) return;
+      cairo_surface_flush(kept.Get());
+      unsigned char* to = cairo_image_surface_get_data(kept.Get());
+      const int stride = cairo_image_surface_get_stride(kept.Get());
+      for (int row = 0; row < height; ++row) {
+        std::memcpy(to + static_cast<std::ptrdiff_t>(row) * stride, pixelsStart + static_cast<std::ptrdiff_t>(row) * width * 4,
+                    static_cast<std::size_t>(width) * 4);
+      }
+      cairo_surface_mark_dirty(kept.Get());
+      m_paths.Store(m_pathKey, kept);
+      made = kept;
+    }
     picture = &made;
   }
   cairo_identity_matrix(cr);

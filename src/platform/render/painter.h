@@ -119,8 +119,6 @@ class Painter {
   // A path's key for the frame being painted and the pixels its picture covers; false when it
   // draws nothing there or is too large for a picture.
   bool KeyPath(const PathDraw& path, PathKey& key, PixelRect& rect) const;
-  // Whether the path is copied from a picture this frame (it was drawn in the last frame too).
-  bool PathKept(const PathDraw& path);
 
   // Neighbouring sprites in draw order, turned alike and under one clip (the liquid of a tilted
   // glass): drawn upright into a scratch picture, which the painter blends onto the frame turned,
@@ -149,10 +147,10 @@ class Painter {
   SpriteRef m_softDisc;
   SurfaceLru<PathKey, CairoSurface, PathKeyHash> m_paths{PATH_CACHE_BYTES};
   PathKey m_pathKey;  // reused from path to path
-  // the paths of this frame's list, the last frame's and the one before, by their keys' hashes
+  // the paths of this frame's list and the last frame's, by their keys' hashes
   std::unordered_set<std::size_t> m_pathsNow;
   std::unordered_set<std::size_t> m_pathsBefore;
-  std::unordered_set<std::size_t> m_pathsBeforeThat;
+  std::vector<std::uint32_t> m_pathScratch;  // a new path's picture, reused
   // Whether the rectangle (x, y, w, h) of a local space lands on the frame at all.
   bool OnFrame(const Affine& transform, double x, double y, double w, double h) const;
 

@@ -16,6 +16,8 @@
 
 #include "platform/render/turned_compositor.h"
 
+#include <pixman.h>
+
 namespace vials {
 
 namespace {
@@ -252,15 +254,9 @@ void Painter::PaintFrame(cairo_surface_t* target, std::span<const DrawCommand> c
   for (std::size_t i = 0; i < m_order.size(); ++i) m_drawn[i] = &commands[m_order[i]];
   m_bounds.assign(m_drawn.size(), Reach{});
   FormGroups();
-  // The paths of this frame and the last, by their keys (see Draw(PathDraw)).
+  // The paths drawn this frame and the last, by their keys (see Draw(PathDraw)).
   std::swap(m_pathsBefore, m_pathsNow);
   m_pathsNow.clear();
-  for (const DrawCommand* command : m_drawn) {
-    PixelRect rect;
-    if (const auto* path = std::get_if<PathDraw>(&command->shape); path != nullptr && KeyPath(*path, m_pathKey, rect)) {
-      m_pathsNow.insert(m_pathKey.hash);
-    }
-  }
 
   bool whole = !changesOnly || !m_retained || target != m_target || m_frameWidth != m_targetWidth ||
                m_frameHeight != m_targetHeight || !Same(background, m_background);
@@ -390,8 +386,12 @@ void Painter::PaintPass(cairo_t* cr, const Color& background, const PixelRect* a
       DrawGroup(cr, m_groups[group], passArea);
       continue;
     }
-    // A turned picture under no mask: blended straight onto the frame.
+    // A turned picture under no mask: blended straight onto the frame; a path's copied there.
     if (!command.clip && TurnOf(command) && DrawTurned(cr, command, passArea)) continue;
+    if (const auto* path = std::get_if<PathDraw>(&command.shape); path != nullptr && !command.clip) {
+      DrawPath(cr, *path, passArea);
+      continue;
+    }
     cairo_save(cr);
     std::visit([&](const auto& shape) { Draw(cr, shape); }, command.shape);
     cairo_restore(cr);
@@ -756,13 +756,14 @@ bool Painter::KeyPath(const PathDraw& path, PathKey& key, PixelRect& rect) const
   return true;
 }
 
-void Painter::Draw(cairo_t* cr, const PathDraw& path) {
-  PixelRect rect;
+const CairoSurface* Painter::PathPicture(cairo_t* cr, const PathDraw& path, PixelRect& rect) {
   if (!KeyPath(path, m_pathKey, rect)) {
     // Too large for a picture: filled in place (and painted whole, see ShapeBounds).
+    cairo_save(cr);
     cairo_identity_matrix(cr);
     FillPath(cr, path);
-    return;
+    cairo_restore(cr);
+    return nullptr;
   }
   const CairoSurface* picture = m_paths.Find(m_pathKey);
   CairoSurface made;
@@ -776,17 +777,18 @@ void Painter::Draw(cairo_t* cr, const PathDraw& path) {
     const auto address = reinterpret_cast<std::uintptr_t>(m_pathScratch.data());
     auto* pixelsStart = reinterpret_cast<unsigned char*>((address + SCRATCH_ALIGNMENT - 1) & ~(SCRATCH_ALIGNMENT - 1));
     made = CairoSurface::Adopt(cairo_image_surface_create_for_data(pixelsStart, CAIRO_FORMAT_ARGB32, width, height, width * 4));
-    if (!made.Ok()) return;
+    if (!made.Ok()) return nullptr;
     cairo_t* drawing = cairo_create(made.Get());
     cairo_translate(drawing, -rect.x0, -rect.y0);
     FillPath(drawing, path);
     cairo_destroy(drawing);
     cairo_surface_flush(made.Get());
-    if (m_pathsBefore.count(m_pathKey.hash) > 0) {
-      // A path also in the last frame stays (a still tube's liquid): its picture is kept and
-      // copied from then on. A new one is likely to move on (a turning glass's liquid).
+    if (!m_pathsNow.insert(m_pathKey.hash).second || m_pathsBefore.count(m_pathKey.hash) > 0) {
+      // A path drawn again (in this frame or the last) stays, such as a still tube's liquid:
+      // its picture is kept and copied from then on. A new one is likely to move on (a
+      // turning glass's liquid).
       CairoSurface kept = CairoSurface::CreateImage(width, height);
-      if (!kept.Ok()) return;
+      if (!kept.Ok()) return nullptr;
       cairo_surface_flush(kept.Get());
       unsigned char* to = cairo_image_surface_get_data(kept.Get());
       const int stride = cairo_image_surface_get_stride(kept.Get());
@@ -798,12 +800,45 @@ void Painter::Draw(cairo_t* cr, const PathDraw& path) {
       m_paths.Store(m_pathKey, kept);
       made = kept;
     }
-    picture = &made;
+    m_pathMade = made;
+    picture = &m_pathMade;
   }
+  return picture;
+}
+
+void Painter::Draw(cairo_t* cr, const PathDraw& path) {
+  PixelRect rect;
+  const CairoSurface* picture = PathPicture(cr, path, rect);
+  if (picture == nullptr) return;
   cairo_identity_matrix(cr);
   cairo_set_source_surface(cr, picture->Get(), rect.x0, rect.y0);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   cairo_paint(cr);
+}
+
+void Painter::DrawPath(cairo_t* cr, const PathDraw& path, const PixelRect& area) {
+  PixelRect rect;
+  const CairoSurface* picture = PathPicture(cr, path, rect);
+  if (picture == nullptr) return;
+  const PixelRect painted = rect.Intersection(area);
+  cairo_surface_t* target = cairo_get_target(cr);
+  if (painted.Empty() || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return;
+  // Straight through pixman: a whole-pixel copy needs none of Cairo's clipping and patterns.
+  cairo_surface_flush(target);
+  pixman_image_t* to = pixman_image_create_bits(
+      PIXMAN_a8r8g8b8, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target),
+      reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target)), cairo_image_surface_get_stride(target));
+  cairo_surface_t* source = picture->Get();
+  pixman_image_t* from = pixman_image_create_bits(
+      PIXMAN_a8r8g8b8, cairo_image_surface_get_width(source), cairo_image_surface_get_height(source),
+      reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(source)), cairo_image_surface_get_stride(source));
+  if (to != nullptr && from != nullptr) {
+    pixman_image_composite32(PIXMAN_OP_OVER, from, nullptr, to, painted.x0 - rect.x0, painted.y0 - rect.y0, 0, 0,
+                             painted.x0, painted.y0, painted.x1 - painted.x0, painted.y1 - painted.y0);
+  }
+  if (from != nullptr) pixman_image_unref(from);
+  if (to != nullptr) pixman_image_unref(to);
+  cairo_surface_mark_dirty_rectangle(target, painted.x0, painted.y0, painted.x1 - painted.x0, painted.y1 - painted.y0);
 }
 
 // [SECTION] particles

@@ -119,6 +119,11 @@ class Painter {
   // A path's key for the frame being painted and the pixels its picture covers; false when it
   // draws nothing there or is too large for a picture.
   bool KeyPath(const PathDraw& path, PathKey& key, PixelRect& rect) const;
+  // The path's picture (kept, or painted now) and the frame pixels it covers; none when it was
+  // filled in place (too large for a picture) or draws nothing.
+  const CairoSurface* PathPicture(cairo_t* cr, const PathDraw& path, PixelRect& rect);
+  // A path under no mask, copied onto the frame within `area` (the pass's).
+  void DrawPath(cairo_t* cr, const PathDraw& path, const PixelRect& area);
 
   // Neighbouring sprites in draw order, turned alike and under one clip (the liquid of a tilted
   // glass): drawn upright into a scratch picture, which the painter blends onto the frame turned,
@@ -147,10 +152,11 @@ class Painter {
   SpriteRef m_softDisc;
   SurfaceLru<PathKey, CairoSurface, PathKeyHash> m_paths{PATH_CACHE_BYTES};
   PathKey m_pathKey;  // reused from path to path
-  // the paths of this frame's list and the last frame's, by their keys' hashes
+  // the paths drawn this frame and the last without a kept picture, by their keys' hashes
   std::unordered_set<std::size_t> m_pathsNow;
   std::unordered_set<std::size_t> m_pathsBefore;
   std::vector<std::uint32_t> m_pathScratch;  // a new path's picture, reused
+  CairoSurface m_pathMade;                   // the picture painted last
   // Whether the rectangle (x, y, w, h) of a local space lands on the frame at all.
   bool OnFrame(const Affine& transform, double x, double y, double w, double h) const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "platform/render/renderer.h"
@@ -77,11 +78,38 @@ void LiquidBody::MakeFills(int count) {
   m_glint = make("Glint");
 }
 
+namespace {
+
+// A slosh left by a body switched off, for the body of the same tube switched on in its place.
+struct Handover {
+  const Scene* scene = nullptr;
+  int tube = -1;
+  std::int64_t frame = -1;
+  double swing = 0.0;
+  double swingSpeed = 0.0;
+};
+Handover g_handover;
+
+}  // namespace
+
 void LiquidBody::OnEnable() {
   m_swing = 0.0;
   m_swingSpeed = 0.0;
   m_moved = false;
   m_drawn = false;
+  const TubeViewBase* view = m_view.Get();
+  if (view != nullptr && g_handover.scene == &GetScene() && g_handover.tube == view->ModelIndex() &&
+      g_handover.frame == Time::FrameCount()) {
+    m_swing = g_handover.swing;
+    m_swingSpeed = g_handover.swingSpeed;
+    g_handover = {};
+  }
+}
+
+void LiquidBody::OnDisable() {
+  const TubeViewBase* view = m_view.Get();
+  if (view == nullptr || (m_swing == 0.0 && m_swingSpeed == 0.0)) return;
+  g_handover = {&GetScene(), view->ModelIndex(), Time::FrameCount(), m_swing, m_swingSpeed};
 }
 
 void LiquidBody::LateUpdate() {

@@ -45,9 +45,9 @@ class LiquidBody : public Component {
  public:
   // The slosh: a damped swing of the surface, degrees off level.
   static constexpr double SLOSH_FREQUENCY = 2.6;   // swings a second
-  static constexpr double SLOSH_DAMPING = 0.22;    // of the critical damping: settles in about half a second
-  static constexpr double SLOSH_MAX = 9.0;         // degrees
-  static constexpr double TURN_LAG = 0.012;        // degrees of lag per degree a second the glass turns
+  static constexpr double SLOSH_DAMPING = 0.3;     // of the critical damping: settles in about half a second
+  static constexpr double SLOSH_MAX = 8.0;         // degrees
+  static constexpr double TURN_LAG = 0.009;        // degrees of lag per degree a second the glass turns
   static constexpr double MOVE_KICK = 2.2;         // degrees a second of swing per unit a second of sideways change
 
   // `view`: the tube whose layers it draws; `fills`: the node the polygons hang on, in the
@@ -77,8 +77,10 @@ class LiquidBody : public Component {
   void Refresh();
 
  protected:
-  // A proxy taken for a new pour starts still, whatever its last pour left.
+  // A proxy taken for a new pour starts still, whatever its last pour left; a tube shown again
+  // in the place of its pour's proxy, in the same frame, sloshes on where the proxy left off.
   void OnEnable() override;
+  void OnDisable() override;
   void LateUpdate() override;
 
  private:

@@ -5,7 +5,8 @@
 // side by side. Each move queues a snapshot of its target as it stood right after the move, and
 // the target's view shows the queued snapshots strictly in move order. A move that fills its
 // target starts the burst and stops listening to that tube; once no move animates any more and
-// some move filled a tube, the move rules check whether the level is won.
+// some move filled a tube, the move rules check whether the level is won. Once no move is in
+// flight, a tube reacts to taps exactly when it is not filled.
 //
 // Views catching up out of order. A tube that is still the target of a running move can become
 // the source of a newer move (through a refused second tap). Then the newer move's source
@@ -48,7 +49,8 @@ class TubeSelectionView : public Component, public SelectionControl {
   void SetSelectAnimation(Ref<TubeSelectAnimation> animation) { m_selectAnimation = std::move(animation); }
   void SetExplosionController(Ref<TubeExplosionController> controller) { m_explosionController = std::move(controller); }
 
-  // Subscribes to the Selected event of every view of the level, filled tubes included.
+  // Subscribes to the Selected event of every view of the level but those of done tubes: a
+  // board built again (a relaunch, an extra tube) keeps its burst tubes done.
   void Enable() override;
   // Stops every move routine, the reselect routine and both animations, and unsubscribes from
   // the views. The level model keeps every move already tapped.
@@ -65,6 +67,13 @@ class TubeSelectionView : public Component, public SelectionControl {
   // the rules made). A lifted tube is let go first. False, and nothing changes, while a move is
   // in flight or when `to` is empty or either index is no tube.
   bool TakeBack(int from, int to);
+
+  // Done tubes: filled by a move of this attempt (and full still). They take no taps; a tube full
+  // from the start is not done, it may be poured from. A new attempt forgets them; a resumed one
+  // marks again those its replayed moves filled, before its views are built.
+  void ForgetDoneTubes() { m_doneTubes.clear(); }
+  void MarkDone(int modelIndex);
+  bool IsDoneTube(int modelIndex) const;
 
   // the selected tube, the source of the next move; none when nothing is selected
   TubeViewBase* SelectedTube() const { return m_from.Get(); }
@@ -98,6 +107,8 @@ class TubeSelectionView : public Component, public SelectionControl {
 
   // The burst, and the tube stops reacting to taps.
   void OnTubeFilled(TubeViewBase& tube, const TubeModel& state);
+  void StopListening(TubeViewBase& tube);
+  bool IsDone(const TubeViewBase& view) const { return IsDoneTube(view.ModelIndex()); }
   // Step out of the lists of moves in flight.
   void EndMoveRoutine(std::uint64_t move, const Ref<TubeViewBase>& to, int key);
   MoveRoutine* FindRoutine(std::uint64_t move);
@@ -114,6 +125,8 @@ class TubeSelectionView : public Component, public SelectionControl {
   Ref<TubeChangeAnimation> m_changeAnimation;
   Ref<TubeSelectAnimation> m_selectAnimation;
   Ref<TubeExplosionController> m_explosionController;
+
+  std::vector<int> m_doneTubes;  // model indices, see IsDoneTube
 
   // selection
   Ref<TubeViewBase> m_from;  // none when nothing is selected

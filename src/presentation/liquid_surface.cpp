@@ -13,6 +13,8 @@ constexpr double DEGREES = std::numbers::pi / 180.0;
 // Enough halvings to take a glass's height (a few units) to a millionth of a unit, far below a
 // picture pixel.
 constexpr int BISECTIONS = 26;
+// Below this share of a slot, the liquid left runs out while the glass turns on to EMPTY_TILT.
+constexpr double LAST_SLOT = 0.3;
 // Less liquid than this (in the glass's units squared) is none.
 constexpr double NO_AREA = 1e-9;
 
@@ -192,17 +194,24 @@ double SurfaceHeight(const GlassShape& glass, double tilt, double slots) {
 }
 
 double SpillTilt(const GlassShape& glass, double slots) {
-  const double area = std::max(0.0, slots) * SlotArea(glass);
-  if (!(area > NO_AREA)) return EMPTY_TILT;
+  const double slot = SlotArea(glass);
+  const double area = std::max(0.0, slots) * slot;
   const Polygon outline = InnerOutline(glass);
   if (area >= Capacity(glass, outline, UpInGlass(0.0))) return 0.0;
   // What the glass holds shrinks as it turns, to nothing once it lies on its side.
-  double lo = 0.0, hi = 90.0;
-  for (int i = 0; i < BISECTIONS; ++i) {
-    const double mid = 0.5 * (lo + hi);
-    (Capacity(glass, outline, UpInGlass(mid)) > area ? lo : hi) = mid;
-  }
-  return 0.5 * (lo + hi);
+  auto tiltFor = [&](double held) {
+    double lo = 0.0, hi = 90.0;
+    for (int i = 0; i < BISECTIONS; ++i) {
+      const double mid = 0.5 * (lo + hi);
+      (Capacity(glass, outline, UpInGlass(mid)) > held ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
+  };
+  // The last of the liquid runs out as the glass turns on past its side, mouth down.
+  const double last = LAST_SLOT * slot;
+  if (area >= last) return tiltFor(area);
+  const double atLast = tiltFor(last);
+  return atLast + (EMPTY_TILT - atLast) * (1.0 - area / last);
 }
 
 // [SECTION] the layers

@@ -68,7 +68,8 @@ double LipHeight(const GlassShape& glass, double tilt);
 // corner is on its way out: the mouth holds it in until it has left.
 double SurfaceHeight(const GlassShape& glass, double tilt, double slots);
 // The tilt at which the surface of `slots` slots of liquid reaches the spill corner: 0 when it
-// does upright, EMPTY_TILT for none.
+// does upright. Below a third of a slot or so it goes on turning, evenly, to EMPTY_TILT for
+// none: the last of the liquid leaves with the mouth down.
 double SpillTilt(const GlassShape& glass, double slots);
 
 // [SECTION] the layers

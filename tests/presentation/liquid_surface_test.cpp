@@ -151,6 +151,16 @@ TEST(LiquidSurface, EachFillReachesTheLipAtItsSpillTilt) {
       }
     }
     EXPECT_GT(SpillTilt(glass, 0.0), 90.0) << "the last layer leaves with the mouth down";
+    // As a pour drains its last layer the tilt goes on turning, without a jump.
+    double before = SpillTilt(glass, 1.0);
+    for (int step = 49; step >= 0; --step) {
+      const double left = step / 50.0;
+      const double tilt = SpillTilt(glass, left);
+      EXPECT_GE(tilt, before) << left << " slots left";
+      EXPECT_LT(tilt - before, 3.0) << left << " slots left";
+      before = tilt;
+    }
+    EXPECT_EQ(before, EMPTY_TILT);
     // Told to, what rises over the spill corner runs out: the glass holds what lies below it.
     CutOptions spilling;
     spilling.spill = true;

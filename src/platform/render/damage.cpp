@@ -97,7 +97,8 @@ bool Same(const TextStyle& a, const TextStyle& b) {
 
 bool Same(const PathDraw& a, const PathDraw& b) {
   if (!Same(a.transform, b.transform) || !Same(a.color, b.color) || !Same(a.gradientFrom, b.gradientFrom) ||
-      !Same(a.gradientTo, b.gradientTo) || a.points.size() != b.points.size() || a.stops.size() != b.stops.size()) {
+      !Same(a.gradientTo, b.gradientTo) || a.points.size() != b.points.size() || a.stops.size() != b.stops.size() ||
+      a.moving != b.moving) {
     return false;
   }
   for (std::size_t i = 0; i < a.points.size(); ++i) {

@@ -120,6 +120,9 @@ struct PathDraw {
   Point2 gradientFrom;
   Point2 gradientTo;
   std::vector<GradientStop> stops;
+  // The outline changes from frame to frame (a turning glass's liquid): filled in place each
+  // time rather than painted once into a picture and copied.
+  bool moving = false;
 };
 
 struct DrawCommand {

@@ -254,10 +254,6 @@ void Painter::PaintFrame(cairo_surface_t* target, std::span<const DrawCommand> c
   for (std::size_t i = 0; i < m_order.size(); ++i) m_drawn[i] = &commands[m_order[i]];
   m_bounds.assign(m_drawn.size(), Reach{});
   FormGroups();
-  // The paths drawn this frame and the last, by their keys (see Draw(PathDraw)).
-  std::swap(m_pathsBefore, m_pathsNow);
-  m_pathsNow.clear();
-
   bool whole = !changesOnly || !m_retained || target != m_target || m_frameWidth != m_targetWidth ||
                m_frameHeight != m_targetHeight || !Same(background, m_background);
   if (!whole) whole = !MatchInOrder(m_lastDrawn, m_drawn, MAX_EDITS, m_twins);
@@ -613,10 +609,10 @@ Painter::Reach Painter::ShapeBounds(const TextDraw& draw) {
 
 Painter::Reach Painter::ShapeBounds(const PathDraw& path) {
   const std::optional<PixelRect> rect = PathBounds(path, BOUNDS_SLACK);
-  // Copied from its picture whole pixel for whole pixel, any pass paints its part the same;
-  // one too large for a picture is filled in place, anti-aliased along the pass.
+  // Copied from its picture whole pixel for whole pixel, any pass paints its part the same; one
+  // moving or too large for a picture is filled in place, anti-aliased along the pass.
   PixelRect cut;
-  return rect ? Reach{*rect, !KeyPath(path, m_pathKey, cut)} : Reach{};
+  return rect ? Reach{*rect, path.moving || !KeyPath(path, m_pathKey, cut)} : Reach{};
 }
 
 // [SECTION] sprites
@@ -715,9 +711,6 @@ void FillPath(cairo_t* cr, const PathDraw& path) {
   cairo_pattern_destroy(gradient);
 }
 
-// A new path's scratch pixels start on this many bytes.
-constexpr std::uintptr_t SCRATCH_ALIGNMENT = 64;
-
 // FNV-1a over the numbers' bits.
 std::size_t HashOf(const std::vector<double>& data) {
   std::uint64_t hash = 1469598103934665603ULL;
@@ -757,53 +750,26 @@ bool Painter::KeyPath(const PathDraw& path, PathKey& key, PixelRect& rect) const
 }
 
 const CairoSurface* Painter::PathPicture(cairo_t* cr, const PathDraw& path, PixelRect& rect) {
-  if (!KeyPath(path, m_pathKey, rect)) {
-    // Too large for a picture: filled in place (and painted whole, see ShapeBounds).
+  if (path.moving || !KeyPath(path, m_pathKey, rect)) {
+    // Moving on, or too large for a picture: filled in place (and painted whole, see ShapeBounds).
     cairo_save(cr);
     cairo_identity_matrix(cr);
     FillPath(cr, path);
     cairo_restore(cr);
     return nullptr;
   }
-  const CairoSurface* picture = m_paths.Find(m_pathKey);
-  CairoSurface made;
-  if (picture == nullptr) {
-    // Always filled in the same scratch pixels, aligned alike: pixman's paths for the first
-    // pixels of a row and the rest round alike only where the rows start alike.
-    const int width = rect.x1 - rect.x0;
-    const int height = rect.y1 - rect.y0;
-    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    m_pathScratch.assign(pixels + SCRATCH_ALIGNMENT / 4, 0);
-    const auto address = reinterpret_cast<std::uintptr_t>(m_pathScratch.data());
-    auto* pixelsStart = reinterpret_cast<unsigned char*>((address + SCRATCH_ALIGNMENT - 1) & ~(SCRATCH_ALIGNMENT - 1));
-    made = CairoSurface::Adopt(cairo_image_surface_create_for_data(pixelsStart, CAIRO_FORMAT_ARGB32, width, height, width * 4));
-    if (!made.Ok()) return nullptr;
-    cairo_t* drawing = cairo_create(made.Get());
-    cairo_translate(drawing, -rect.x0, -rect.y0);
-    FillPath(drawing, path);
-    cairo_destroy(drawing);
-    cairo_surface_flush(made.Get());
-    if (!m_pathsNow.insert(m_pathKey.hash).second || m_pathsBefore.count(m_pathKey.hash) > 0) {
-      // A path drawn again (in this frame or the last) stays, such as a still tube's liquid:
-      // its picture is kept and copied from then on. A new one is likely to move on (a
-      // turning glass's liquid).
-      CairoSurface kept = CairoSurface::CreateImage(width, height);
-      if (!kept.Ok()) return nullptr;
-      cairo_surface_flush(kept.Get());
-      unsigned char* to = cairo_image_surface_get_data(kept.Get());
-      const int stride = cairo_image_surface_get_stride(kept.Get());
-      for (int row = 0; row < height; ++row) {
-        std::memcpy(to + static_cast<std::ptrdiff_t>(row) * stride, pixelsStart + static_cast<std::ptrdiff_t>(row) * width * 4,
-                    static_cast<std::size_t>(width) * 4);
-      }
-      cairo_surface_mark_dirty(kept.Get());
-      m_paths.Store(m_pathKey, kept);
-      made = kept;
-    }
-    m_pathMade = made;
-    picture = &m_pathMade;
-  }
-  return picture;
+  // A path that stays (a still tube's liquid) is painted once into a picture, copied from then on.
+  if (const CairoSurface* kept = m_paths.Find(m_pathKey)) return kept;
+  CairoSurface made = CairoSurface::CreateImage(rect.x1 - rect.x0, rect.y1 - rect.y0);
+  if (!made.Ok()) return nullptr;
+  cairo_t* drawing = cairo_create(made.Get());
+  cairo_translate(drawing, -rect.x0, -rect.y0);
+  FillPath(drawing, path);
+  cairo_destroy(drawing);
+  cairo_surface_flush(made.Get());
+  m_paths.Store(m_pathKey, made);
+  m_pathMade = made;
+  return &m_pathMade;
 }
 
 void Painter::Draw(cairo_t* cr, const PathDraw& path) {

@@ -16,7 +16,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/render/damage.h"
@@ -152,11 +151,7 @@ class Painter {
   SpriteRef m_softDisc;
   SurfaceLru<PathKey, CairoSurface, PathKeyHash> m_paths{PATH_CACHE_BYTES};
   PathKey m_pathKey;  // reused from path to path
-  // the paths drawn this frame and the last without a kept picture, by their keys' hashes
-  std::unordered_set<std::size_t> m_pathsNow;
-  std::unordered_set<std::size_t> m_pathsBefore;
-  std::vector<std::uint32_t> m_pathScratch;  // a new path's picture, reused
-  CairoSurface m_pathMade;                   // the picture painted last
+  CairoSurface m_pathMade;  // the picture painted last
   // Whether the rectangle (x, y, w, h) of a local space lands on the frame at all.
   bool OnFrame(const Affine& transform, double x, double y, double w, double h) const;
 

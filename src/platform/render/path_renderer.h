@@ -2,6 +2,7 @@
 // PathRenderer fills a polygon given in its node's space (y up) with a colour or a linear
 // gradient: shapes that change from frame to frame, such as the liquid of a turning glass.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/base/color.h"
@@ -13,7 +14,8 @@ class PathRenderer : public Renderer {
  public:
   const std::vector<Point2>& Points() const { return m_points; }
   // The outline, closed from the last point back to the first; fewer than three draw nothing.
-  void SetPoints(const std::vector<Point2>& points) { m_points = points; }
+  // An outline changed in this frame is drawn as moving (PathDraw::moving).
+  void SetPoints(const std::vector<Point2>& points);
   const Color& FillColor() const { return m_color; }
   void SetColor(const Color& color) { m_color = color; }
   // A linear gradient from `from` to `to` (node space) through `stops`; no stops: the colour.
@@ -32,6 +34,7 @@ class PathRenderer : public Renderer {
   Point2 m_gradientFrom;
   Point2 m_gradientTo;
   std::vector<GradientStop> m_stops;
+  std::int64_t m_changedFrame = -1;  // the frame the outline last changed in
 };
 
 }  // namespace vials

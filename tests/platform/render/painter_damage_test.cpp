@@ -85,7 +85,7 @@ struct Actor {
       }
       case Path: {
         // A turned slice of a round-bottomed glass, as a liquid layer is drawn: shaded across
-        // it on even sizes, plain on odd ones, under a mask now and then.
+        // it on even sizes, plain on odd ones, under a mask now and then, moving or still.
         PathDraw path{at * Affine::Rotation(angle), {}, color, {-size * 0.5, 0}, {size * 0.5, 0}, {}};
         for (int i = 0; i <= 8; ++i) {
           const double a = std::numbers::pi * (1.0 + i / 8.0);
@@ -97,6 +97,7 @@ struct Actor {
           path.stops = {{0.0, Color(0.2F, 0.1F, 0.5F, color.a)}, {0.3, color}, {1.0, Color(0.1F, 0.6F, 0.2F, 0.6F)}};
         }
         if (text % 3 == 1) command.clip = ClipRect{PixelPlacement(x + 2.1, y - 1.3), size * 0.9, size * 1.4, 4.0};
+        path.moving = text % 2 == 1;  // filled in place, or painted once and copied
         command.shape = path;
         break;
       }

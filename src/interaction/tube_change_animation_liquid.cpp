@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <typeinfo>
 
 #include "platform/base/errors.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/time.h"
+#include "presentation/liquid_body.h"
+#include "presentation/liquid_surface.h"
 
 namespace vials {
 
@@ -44,6 +47,33 @@ void TubeLineFixeStart::LateUpdate() {
 
 // [SECTION] geometry
 
+namespace {
+
+// The source's tilt when its stream starts and ends: the editor's angles (a2 a layer further
+// than a1), or as far as the liquid needs to reach the lip where that is further: its top
+// layer's surface at the lip when the stream starts, the layer below's when it ends, and mouth
+// down for the last layer (liquid_surface.h).
+std::pair<float, float> PourTilt(const TubeViewBase& from, int segmentFromIndex, float rotationMin, float rotationMax) {
+  const auto count = static_cast<float>(from.SegmentsCount());
+  const float start = count > 0 ? static_cast<float>(segmentFromIndex) / count : 0.0F;
+  const float end = segmentFromIndex < 2 || count <= 0 ? 0.0F : static_cast<float>(segmentFromIndex - 1) / count;
+  float startAngle = math::Lerp(rotationMax, rotationMin, start);
+  float endAngle = math::Lerp(rotationMax, rotationMin, end);
+  if (const auto* body = from.GetComponent<LiquidBody>()) {
+    const liquid::GlassShape glass = body->Glass();
+    const double layers = std::max(0, segmentFromIndex) + 1.0;
+    startAngle = std::max(startAngle, static_cast<float>(liquid::SpillTilt(glass, layers)));
+    endAngle = std::max(endAngle, static_cast<float>(liquid::SpillTilt(glass, layers - 1.0)));
+  }
+  return {startAngle, endAngle};
+}
+
+// How far the source's lip stands above the target's rim at the least, so that a glass turned
+// mouth down still hangs clear of the target.
+constexpr float LIP_CLEARANCE = 0.3F;
+
+}  // namespace
+
 PourGeometry TubeChangeAnimationLiquid::CalculateInitialParams(const TubeViewBase& from, const TubeViewBase& to,
                                                               int segmentFromIndex) const {
   PourGeometry g;
@@ -52,12 +82,7 @@ PourGeometry TubeChangeAnimationLiquid::CalculateInitialParams(const TubeViewBas
   // A target in the left part of the screen, or a source in the right part, pours from the
   // target's right side.
   g.inversion = g.toPosition.x < -0.01F || g.fromPosition.x > 0.01F ? 1.0F : -1.0F;
-  const auto count = static_cast<float>(from.SegmentsCount());
-  const float start = count > 0 ? static_cast<float>(segmentFromIndex) / count : 0.0F;
-  // The source tilts one layer further while its top layer drains.
-  const float end = segmentFromIndex < 2 || count <= 0 ? 0.0F : static_cast<float>(segmentFromIndex - 1) / count;
-  g.startAngle = math::Lerp(m_rotationMax, m_rotationMin, start);
-  g.endAngle = math::Lerp(m_rotationMax, m_rotationMin, end);
+  std::tie(g.startAngle, g.endAngle) = PourTilt(from, segmentFromIndex, m_rotationMin, m_rotationMax);
   g.startRotation = Quaternion::Euler(0.0F, 0.0F, g.startAngle * g.inversion);
   g.endRotation = Quaternion::Euler(0.0F, 0.0F, g.endAngle * g.inversion);
 
@@ -69,8 +94,22 @@ PourGeometry TubeChangeAnimationLiquid::CalculateInitialParams(const TubeViewBas
     return Vector3{g.toPosition.x + g.inversion * (std::sin(angle * DEGREES_TO_RADIANS) * height + width) + o.x,
                    g.toPosition.y + 1.5F * to.Height() + o.y, g.toPosition.z + o.z};
   };
-  g.startRotated = hangAt(g.startAngle);
-  g.endRotated = hangAt(g.endAngle);
+  const auto* sourceBody = from.GetComponent<LiquidBody>();
+  const auto* targetBody = to.GetComponent<LiquidBody>();
+  auto hang = [&](float angle) {
+    const Vector3 root = hangAt(angle);
+    if (sourceBody == nullptr || targetBody == nullptr) return root;
+    // The lowest point of the lip over the target's axis, never lower than clear of its rim.
+    const double tilt = angle * g.inversion;
+    const Point2 lip = liquid::LowestLip(sourceBody->Glass(), tilt);
+    const double a = tilt * DEGREES_TO_RADIANS;
+    const Vector3 reach{static_cast<float>(std::cos(a) * lip.x - std::sin(a) * lip.y),
+                        static_cast<float>(std::sin(a) * lip.x + std::cos(a) * lip.y), 0.0F};
+    const float rim = g.toPosition.y + static_cast<float>(targetBody->Glass().rimTop) + LIP_CLEARANCE;
+    return Vector3{g.toPosition.x + o.x - reach.x, std::max(root.y + reach.y, rim) - reach.y, root.z};
+  };
+  g.startRotated = hang(g.startAngle);
+  g.endRotated = hang(g.endAngle);
   return g;
 }
 
@@ -243,8 +282,16 @@ void TubeChangeAnimationLiquid::StartStream(Pour& pour) {
   Node* lineRoot = pour.lineRoot.Get();
   LineRenderer* line = pour.lineRenderer.Get();
   if (lineRoot == nullptr || line == nullptr) return;
-  // The stream leaves the mouth on the side that faces the target.
-  lineRoot->SetLocalPosition({-(pour.geometry.inversion * m_lineRootOffset), lineRoot->LocalPosition().y, 0.0F});
+  // The stream leaves the lowest point of the lip, on the side that faces the target, as the
+  // glass stands halfway through the stream; it falls onto the target's surface.
+  const auto* body = pour.from->GetComponent<LiquidBody>();
+  if (Node* frame = body != nullptr ? body->Frame() : nullptr) {
+    const double tilt = 0.5 * (pour.geometry.startAngle + pour.geometry.endAngle) * pour.geometry.inversion;
+    const Point2 lip = liquid::LowestLip(body->Glass(), tilt);
+    lineRoot->SetWorldPosition(frame->TransformPoint({static_cast<float>(lip.x), static_cast<float>(lip.y), 0.0F}));
+  } else {
+    lineRoot->SetLocalPosition({-(pour.geometry.inversion * m_lineRootOffset), lineRoot->LocalPosition().y, 0.0F});
+  }
   // It falls to the target's floor: the liquid's when the view has one, its root's otherwise,
   // raised by half the stream's width so that the round end stays inside the glass.
   const Node* floor = pour.to->SegmentsRoot().Get();

@@ -26,12 +26,9 @@ function(vials_compiler_cache root)
   # A launcher script rather than `cmake -E env`: it starts ten times faster, once per compile.
   # hash_dir off and base_dir at the root keep the clone's folder out of the hash; the object's
   # debug information then names the folder of the clone that first compiled it.
-  # pch_defines and time_macros let precompiled headers hit (they hold no __DATE__ or __TIME__).
   set(launcher ${CMAKE_BINARY_DIR}/compiler-cache)
   file(WRITE ${launcher}.in "#!/bin/sh
-CCACHE_DIR='${dir}' CCACHE_BASEDIR='${root}' CCACHE_NOHASHDIR=1 \\
-CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime \\
-  exec '${VIALS_CCACHE_PROGRAM}' \"$@\"
+CCACHE_DIR='${dir}' CCACHE_BASEDIR='${root}' CCACHE_NOHASHDIR=1 exec '${VIALS_CCACHE_PROGRAM}' \"$@\"
 ")
   file(COPY_FILE ${launcher}.in ${launcher} ONLY_IF_DIFFERENT)
   file(CHMOD ${launcher} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE

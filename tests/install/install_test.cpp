@@ -125,7 +125,7 @@ TEST_F(Installed, GamePlaysFromItsPrefixWithTheSourceTreeOutOfReach) {
   // The build, with nothing installed beside it, uses its source tree's.
   const Output buildHelp = Shell(Quote(VIALS_BINARY) + " --help");
   ASSERT_FALSE(buildHelp.lines.empty());
-  EXPECT_EQ(buildHelp.lines.back(), "assets: " VIALS_SOURCE_ASSETS);
+  EXPECT_EQ(buildHelp.lines.back(), "assets: " + std::string(VIALS_SOURCE_ASSETS));
 
   // The same level as the build makes.
   const Output built = Shell(Quote(VIALS_BINARY) + " generate 57 --seed 7", work);
@@ -139,7 +139,7 @@ TEST_F(Installed, GamePlaysFromItsPrefixWithTheSourceTreeOutOfReach) {
   std::ofstream(m_dir / "short.script") << "frames 10\nclick tube:0\nframes 10\ndump level\nclick menu\nframes 30\n";
   const Output script = Shell(WithoutSourceTree(vials + " script short.script --seed 7"), work);
   ASSERT_EQ(script.status, 0) << script.out;
-  const auto tutorial = nlohmann::json::parse(ReadAll(VIALS_SOURCE_DIR "/assets/levels/level_1.json"));
+  const auto tutorial = nlohmann::json::parse(ReadAll(fs::path(VIALS_SOURCE_DIR) / "assets/levels/level_1.json"));
   std::set<std::string> clips;
   nlohmann::json level;
   for (const std::string& line : script.lines) {
@@ -200,7 +200,7 @@ TEST_F(Installed, DesktopEntryMetadataIconsAndManualPageAreValid) {
 
 TEST_F(Installed, DebianPackageNamesItsRuntimePackagesAndPlaysUnpacked) {
   const fs::path out = m_dir / "package";
-  const Output cpack = Shell("cpack -G DEB --config " + Quote(VIALS_BUILD_DIR "/CPackConfig.cmake") + " -B " +
+  const Output cpack = Shell("cpack -G DEB --config " + Quote(std::string(VIALS_BUILD_DIR) + "/CPackConfig.cmake") + " -B " +
                           Quote(out.string()));
   ASSERT_EQ(cpack.status, 0) << cpack.out;
   fs::path deb;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/scene/scene_object.h"
 #include "platform/ui/canvas.h"
@@ -198,10 +196,6 @@ void BoardFit::Arrange(vials::LayoutView& layout, int count, int tablePerRow) {
   // them nearly as large as the best.
   if (table.scale >= best.scale * (1.0F - TABLE_TIE)) best = table;
   if (frameWidth > frameHeight && oneRow.scale >= best.scale * (1.0F - WIDE_ONE_ROW)) best = oneRow;
-  if (std::getenv("VIALS_FIT_DEBUG") != nullptr) {
-    std::fprintf(stderr, "arrange %dx%d n=%d table=%d(%.1f) best=%d(%.1f) area=%.0fx%.0f\n", frameWidth, frameHeight, count,
-                 table.perRow, table.scale, best.perRow, best.scale, area.width, area.height);
-  }
   layout.SetItemPerRow(best.perRow);
   layout.SetHorizontalSpaceMax(best.pitch * static_cast<float>(best.perRow));
 }

@@ -22,7 +22,7 @@ constexpr float MIN_GAP_PIXELS = 6.0F;
 // Arrangements whose tubes differ in size by less than this share count as equal.
 constexpr float ROW_TIE = 0.03F;
 // The table's rows are kept when the tubes they show are at most this share smaller.
-constexpr float TABLE_TIE = 0.06F;
+constexpr float TABLE_TIE = 0.10F;
 // On a screen wider than tall one row is kept when its tubes are at most this share smaller.
 constexpr float WIDE_ONE_ROW = 0.10F;
 

@@ -55,7 +55,11 @@ class ControlsLayout : public Component {
     if (component != nullptr) Add(&component->GetNode(), role);
   }
   void Add(Node* node, Role role) {
-    if (node != nullptr) m_placed.push_back({node, role});
+    if (node == nullptr) return;
+    Placed placed;
+    placed.node = node;
+    placed.role = role;
+    m_placed.push_back(std::move(placed));
   }
   void SetCanvas(Ref<Canvas> canvas) { m_canvas = std::move(canvas); }
 

@@ -148,7 +148,9 @@ TEST(Browser, PlaysLevelsOneToThreeLikeTheDesktopAndKeepsTheProgressOverAReload)
   EXPECT_GT(expected.size(), 10u);
   ASSERT_EQ(actual.size(), expected.size()) << ::testing::PrintToString(expected) << "\n"
                                             << ::testing::PrintToString(actual);
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(actual[i], expected[i]) << "line " << i;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(actual[i], expected[i]) << "line " << i;
+  }
 
   // The reloaded page starts at level 4 from what the browser kept.
   const auto reload = ReadLines(fs::path(dir) / "reload.jsonl");
@@ -320,10 +322,14 @@ TEST(Browser, ANotchedPhoneKeepsTheControlsAndTheSettingsInsideTheSafeArea) {
       for (const auto& control : layout["controls"]) {
         EXPECT_TRUE(inside(control["rect"])) << control["name"] << " " << control["rect"];
         if (!control["dialog"].is_null()) continue;
-        for (const auto& tube : layout["tubes"]) EXPECT_FALSE(meets(tube["target"], control["rect"])) << control["name"];
+        for (const auto& tube : layout["tubes"]) {
+          EXPECT_FALSE(meets(tube["target"], control["rect"])) << control["name"];
+        }
       }
       for (const auto& text : layout["texts"]) {
-        if (!text["ink"].is_null()) EXPECT_TRUE(inside(text["ink"])) << text["name"] << " " << text["ink"];
+        if (!text["ink"].is_null()) {
+          EXPECT_TRUE(inside(text["ink"])) << text["name"] << " " << text["ink"];
+        }
       }
     }
     EXPECT_EQ(dumps[1]["dialogs"].size(), 1U) << "the settings are open";

@@ -133,7 +133,9 @@ TEST_P(ScreenShapes, EveryDialogKeepsInsideTheSafeAreaAndClearOfTheBoard) {
     const nlohmann::json& layout = dumps[d];
     const Box safe = Box::Of(layout["screenSafeArea"]);
     EXPECT_TRUE(safe.Within(picture));
-    if (screen.insets != nullptr) EXPECT_LT(safe.h, picture.h) << "the insets are in force";
+    if (screen.insets != nullptr) {
+      EXPECT_LT(safe.h, picture.h) << "the insets are in force";
+    }
     if (const char* path = DIALOG_PATHS[d]) {
       bool open = false;
       for (const auto& dialog : layout["dialogs"]) open = open || dialog["name"].get<std::string>().starts_with(path);
@@ -146,7 +148,9 @@ TEST_P(ScreenShapes, EveryDialogKeepsInsideTheSafeAreaAndClearOfTheBoard) {
       EXPECT_TRUE(rect.Within(safe)) << control["name"] << " " << control["rect"];
       if (control["dialog"].is_null()) screenControls.push_back(rect);
       if (!control["interactable"].get<bool>()) continue;
-      for (std::size_t i = 0; i < inPlay.size(); ++i) EXPECT_FALSE(rect.Meets(inPlay[i])) << control["name"] << " overlaps";
+      for (std::size_t i = 0; i < inPlay.size(); ++i) {
+        EXPECT_FALSE(rect.Meets(inPlay[i])) << control["name"] << " overlaps";
+      }
       inPlay.push_back(rect);
     }
     for (const auto& text : layout["texts"]) {
@@ -158,7 +162,9 @@ TEST_P(ScreenShapes, EveryDialogKeepsInsideTheSafeAreaAndClearOfTheBoard) {
       for (const char* part : {"glass", "target"}) {
         const Box rect = Box::Of(tube[part]);
         EXPECT_TRUE(rect.Within(picture)) << "tube " << tube["index"] << " " << part << " " << tube[part];
-        for (const Box& control : screenControls) EXPECT_FALSE(rect.Meets(control)) << "tube " << tube["index"] << " " << part;
+        for (const Box& control : screenControls) {
+          EXPECT_FALSE(rect.Meets(control)) << "tube " << tube["index"] << " " << part;
+        }
       }
     }
   }
@@ -250,10 +256,14 @@ TEST_P(ScreenShapes, TheThemesDecorationsKeepClearOfTheControlsAndTheTitle) {
     const Box decoration{drawn.x + 1, drawn.y + 1, drawn.w - 2, drawn.h - 2};
     EXPECT_GT(decoration.w * decoration.h, 0.3 * screen.width * screen.height) << "it still lines the screen";
     for (const auto& control : dumps[0]["controls"]) {
-      if (control["dialog"].is_null()) EXPECT_FALSE(decoration.Meets(Box::Of(control["rect"]))) << control["name"];
+      if (control["dialog"].is_null()) {
+        EXPECT_FALSE(decoration.Meets(Box::Of(control["rect"]))) << control["name"];
+      }
     }
     for (const auto& text : dumps[0]["texts"]) {
-      if (text["name"] == "Canvas/LevelNumber") EXPECT_FALSE(decoration.Meets(Box::Of(text["ink"]))) << "the title";
+      if (text["name"] == "Canvas/LevelNumber") {
+        EXPECT_FALSE(decoration.Meets(Box::Of(text["ink"]))) << "the title";
+      }
     }
   }
 }

@@ -261,7 +261,7 @@ Template<TubeViewBase> LiquidTubeTemplate(const SpriteLibrary& sprites, LiquidTu
 }
 
 // A pair of proxies and its stream, all hidden until a pour takes them. The source proxy's
-// liquid keeps near level while it tilts (Tube), and the stream's upper end stays at its lip.
+// liquid keeps near level while it tilts (Tube).
 Template<PourProxies> ProxiesTemplate(const SpriteLibrary& sprites, const Ref<SegmentSymbols>& symbols) {
   Template<TubeViewBase> source = LiquidTubeTemplate(
       sprites, {.depth = SOURCE_PROXY_DEPTH, .wideLayers = true, .tappable = false, .symbols = symbols});
@@ -288,12 +288,10 @@ Template<PourProxies> ProxiesTemplate(const SpriteLibrary& sprites, const Ref<Se
 
     SceneObject& streamObject = scene.CreateObject("Stream", &root.GetNode());
     streamObject.GetNode().SetLocalPosition({0, 0, STREAM_DEPTH});
+    // The pour sets both ends every frame: from the lip down into the target.
     auto* line = streamObject.AddComponent<LineRenderer>();
     line->SetWidth(T::STREAM_WIDTH);
     line->SetEnabled(false);
-    auto* fix = streamObject.AddComponent<TubeLineFixeStart>();
-    fix->SetStart(&lineRoot.GetNode());
-    fix->SetLineRenderer(line);
 
     from->Root()->SetActive(false);
     to->Root()->SetActive(false);
@@ -318,9 +316,12 @@ BoardVariant BuildLiquidBoard(const BoardContext& context) {
   pour->SetAudioEffectsController(context.effects);
   pour->SetModelController(context.modelController);
   pour->SetLayoutView(context.layout);
+  pour->SetLevelView(context.levelView);
   pour->SetSelectAnimation(selectAnimation);
   pour->SetSpeed(T::POUR_SPEED);
-  pour->SetStreamSpeed(T::STREAM_SPEED);
+  pour->SetCarrySeconds(T::CARRY_MIN_SECONDS, T::CARRY_MAX_SECONDS);
+  pour->SetStreamSeconds(T::STREAM_LEAD_SECONDS, T::STREAM_LAYER_SECONDS);
+  pour->SetSettleSeconds(T::SETTLE_SECONDS);
   pour->SetSpeedRotation(T::POUR_ROTATION_SPEED);
   const Template<PourProxies> proxies = ProxiesTemplate(context.sprites, context.symbols);
   // The editor's pair; the pool clones more when pours overlap.
@@ -331,7 +332,10 @@ BoardVariant BuildLiquidBoard(const BoardContext& context) {
   pour->SetLineRenderer(first->lineRenderer);
   pour->SetProxiesTemplate(proxies);
 
-  return MakeBoardVariant<T>(LiquidTubeTemplate(context.sprites, {.symbols = context.symbols}), selectAnimation, pour);
+  BoardVariant variant =
+      MakeBoardVariant<T>(LiquidTubeTemplate(context.sprites, {.symbols = context.symbols}), selectAnimation, pour);
+  variant.wholeRuns = true;
+  return variant;
 }
 
 }  // namespace vials

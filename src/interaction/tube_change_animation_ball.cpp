@@ -20,13 +20,14 @@ Node* BallNode(const Ref<TubeSegmentViewBase>& ball) {
 }
 }  // namespace
 
-Routine TubeChangeAnimationBall::MoveTubeForwardRoutine(Ref<TubeViewBase> /*from*/, int /*segmentFromIndex*/,
-                                                        Ref<TubeViewBase> /*to*/, int /*segmentToIndex*/) {
+Routine TubeChangeAnimationBall::MoveTubeForwardRoutine(TubeMove /*move*/) {
   co_await NextFrame{};
 }
 
-Routine TubeChangeAnimationBall::MoveSegmentRoutine(Ref<TubeViewBase> from, int segmentFromIndex, Ref<TubeViewBase> to,
-                                                    int /*segmentToIndex*/) {
+Routine TubeChangeAnimationBall::MoveSegmentRoutine(TubeMove move) {
+  const Ref<TubeViewBase> from = move.from;
+  const Ref<TubeViewBase> to = move.to;
+  const int segmentFromIndex = move.fromIndex;
   if (from == nullptr || to == nullptr) co_return;
   TubeSegmentViewBall* source = SourceBall(*from, segmentFromIndex);
   if (source == nullptr) co_return;
@@ -50,8 +51,11 @@ Routine TubeChangeAnimationBall::MoveSegmentRoutine(Ref<TubeViewBase> from, int 
   RemoveBall(ball);
 }
 
-Routine TubeChangeAnimationBall::MoveTubeBackwardRoutine(Ref<TubeViewBase> from, int segmentFromIndex,
-                                                         Ref<TubeViewBase> to, int segmentToIndex) {
+Routine TubeChangeAnimationBall::MoveTubeBackwardRoutine(TubeMove move, int landingSlot) {
+  const Ref<TubeViewBase> from = move.from;
+  const Ref<TubeViewBase> to = move.to;
+  const int segmentFromIndex = move.fromIndex;
+  const int segmentToIndex = landingSlot;
   if (from == nullptr || to == nullptr) co_return;
   TubeSegmentViewBall* source = SourceBall(*from, segmentFromIndex);
   if (source == nullptr) co_return;

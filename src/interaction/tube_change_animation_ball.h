@@ -38,14 +38,11 @@ class TubeChangeAnimationBall : public TubeChangeAnimation {
   const std::vector<Ref<TubeSegmentViewBase>>& SegmentsAnimated() const { return m_segmentsAnimated; }
 
   // One frame of waiting.
-  Routine MoveTubeForwardRoutine(Ref<TubeViewBase> from, int segmentFromIndex, Ref<TubeViewBase> to,
-                                 int segmentToIndex) override;
+  Routine MoveTubeForwardRoutine(TubeMove move) override;
   // The flight between the tops.
-  Routine MoveSegmentRoutine(Ref<TubeViewBase> from, int segmentFromIndex, Ref<TubeViewBase> to,
-                             int segmentToIndex) override;
-  // The drop into slot `segmentToIndex` of `to`.
-  Routine MoveTubeBackwardRoutine(Ref<TubeViewBase> from, int segmentFromIndex, Ref<TubeViewBase> to,
-                                  int segmentToIndex) override;
+  Routine MoveSegmentRoutine(TubeMove move) override;
+  // The drop into slot `landing` of the target.
+  Routine MoveTubeBackwardRoutine(TubeMove move, int landing) override;
   // Destroys every temporary ball.
   void CleanUp() override;
 

@@ -137,25 +137,27 @@ Pose PoseTrack::At(float fraction) const {
 
 // [SECTION] the carry of a glass
 
-std::vector<Pose> PlanCarry(const Box& glass, const Pose& home, const Pose& hang, std::span<const Box> obstacles,
-                            const Box& picture) {
-  std::vector<Box> padded(obstacles.begin(), obstacles.end());
-  for (Box& box : padded) box = box.Grown(CLEARANCE);
-  const Box room = picture.Empty() ? picture : picture.Grown(-CLEARANCE);
+namespace {
+
+// One way out of home's column: the glass goes straight up (or down) it, turning towards the
+// hang's tilt as far as the boxes let it, and leaves it where the way on is clear.
+struct ColumnWay {
+  std::vector<Pose> keys;  // from home
+  float cost = std::numeric_limits<float>::max();  // 0: the straight way on is clear
+  bool across = false;  // the way on goes level to over or under the hang, then straight to it
+};
+
+ColumnWay WayOutOfColumn(const Box& glass, const Pose& home, const Pose& hang, std::span<const Box> padded,
+                         const Box& room, float step, float limit) {
   const float direction = hang.degrees < 0.0F ? -1.0F : 1.0F;
   const float full = std::fabs(hang.degrees);
-
   std::vector<Pose> keys{home};
-  // The rise ends where the straight way to the hang is clear; without one, where it is least deep.
-  struct Best {
-    float cost = std::numeric_limits<float>::max();
-    std::size_t keys = 0;
-    Pose turn;
-  } best;
+  ColumnWay best;
+  std::size_t bestKeys = 1;
+  std::size_t acrossKeys = 0;
   float tilt = std::fabs(home.degrees);
-  const float limit = std::max(home.root.y, hang.root.y) + glass.Height() + 1.0F;
-  for (float y = home.root.y; y <= limit; y += RISE_STEP) {
-    // The furthest tilt towards the hang's that is clear here, never less than the one below.
+  for (float y = home.root.y; step > 0.0F ? y <= limit : y >= limit; y += step) {
+    // The furthest tilt towards the hang's that is clear here, never less than the one before.
     float chosen = tilt;
     float chosenCost = Cost(glass, {{home.root.x, y}, direction * chosen}, padded, room);
     for (float t = tilt + TILT_STEP; t <= full + 0.5F * TILT_STEP; t += TILT_STEP) {
@@ -171,18 +173,50 @@ std::vector<Pose> PlanCarry(const Box& glass, const Pose& home, const Pose& hang
       }
     }
     tilt = chosen;
-    if (y > home.root.y) keys.push_back({{home.root.x, y}, direction * tilt});
-    const Pose turn{{home.root.x, y}, hang.degrees};
-    const float cost = Cost(glass, turn, padded, room) + LegCost(glass, turn, hang, padded, room);
-    if (cost < best.cost) best = {cost, keys.size(), turn};
+    // From here the glass goes on turning as it travels.
+    const Pose turn{{home.root.x, y}, direction * tilt};
+    if (!(y == home.root.y)) keys.push_back(turn);
+    const float cost = chosenCost + LegCost(glass, turn, hang, padded, room);
+    if (cost < best.cost) {
+      best.cost = cost;
+      bestKeys = keys.size();
+    }
     if (cost <= 0.0F) break;
+    const Pose level{{hang.root.x, y}, hang.degrees};
+    if (acrossKeys == 0 && chosenCost <= 0.0F && LegCost(glass, turn, level, padded, room) <= 0.0F) {
+      acrossKeys = keys.size();
+    }
   }
-  keys.resize(best.keys);
-  if (std::fabs(keys.back().degrees - best.turn.degrees) > 1e-3F || !(keys.back().root == best.turn.root)) {
-    keys.push_back(best.turn);
+  if (best.cost > 0.0F && acrossKeys > 0) {
+    keys.resize(acrossKeys);
+    keys.push_back({{hang.root.x, keys.back().root.y}, hang.degrees});
+    best.across = true;
+  } else {
+    keys.resize(bestKeys);
   }
-  keys.push_back(hang);
-  return keys;
+  best.keys = std::move(keys);
+  return best;
+}
+
+}  // namespace
+
+std::vector<Pose> PlanCarry(const Box& glass, const Pose& home, const Pose& hang, std::span<const Box> obstacles,
+                            const Box& picture) {
+  std::vector<Box> padded(obstacles.begin(), obstacles.end());
+  for (Box& box : padded) box = box.Grown(CLEARANCE);
+  const Box room = picture.Empty() ? picture : picture.Grown(-CLEARANCE);
+  // Up the column first: the glass rises out of its row. A hang below may be reached clear
+  // down the column instead, through the tube's own place (a row under it). Where neither is
+  // clear, the glass crosses the row between on a last straight leg; failing that, it takes
+  // the least deep way.
+  ColumnWay way = WayOutOfColumn(glass, home, hang, padded, room, RISE_STEP,
+                                 std::max(home.root.y, hang.root.y) + glass.Height() + 1.0F);
+  if (way.cost > 0.0F && hang.root.y < home.root.y) {
+    ColumnWay down = WayOutOfColumn(glass, home, hang, padded, room, -RISE_STEP, hang.root.y);
+    if (down.cost <= 0.0F || (!way.across && down.cost < way.cost)) way = std::move(down);
+  }
+  way.keys.push_back(hang);
+  return way.keys;
 }
 
 // [SECTION] ball flights

@@ -556,8 +556,15 @@ void TubeChangeAnimationLiquid::UpdateStream(Pour& pour) {
                        : toRoot != nullptr ? toRoot->GetNode().WorldPosition().y
                                            : pour.geometry.toPosition.y;
   const Vector3 origin = StreamOrigin(pour);
-  line->SetPosition(0, {origin.x, origin.y, 1.0F});
-  line->SetPosition(1, {origin.x, std::min(bottom, origin.y), 1.0F});
+  const float lowest = std::min(bottom, origin.y);
+  // The stream's front falls from the lip in its lead, and once the source has poured its last
+  // layer its tail falls after it in as long.
+  const float lead = m_streamLead;
+  const float poured = m_streamLayer * static_cast<float>(pour.count);
+  const float front = lead > 0.0F ? math::Clamp01(pour.streamTime / lead) : 1.0F;
+  const float tail = lead > 0.0F ? math::Clamp01((pour.streamTime - poured) / lead) : 0.0F;
+  line->SetPosition(0, {origin.x, math::Lerp(origin.y, lowest, tail), 1.0F});
+  line->SetPosition(1, {origin.x, math::Lerp(origin.y, lowest, front), 1.0F});
 }
 
 void TubeChangeAnimationLiquid::StopStream(Pour& pour) {
@@ -587,6 +594,7 @@ Routine TubeChangeAnimationLiquid::MoveSegmentRoutine(TubeMove move) {
       if (SceneObject* root = layer->Root().Get()) root->SetActive(false);
     }
   }
+  pour->streamTime = 0.0F;
   StartStream(*pour);
   const float lead = m_streamLead;
   const float perLayer = m_streamLayer > 0.0F ? m_streamLayer : 0.0F;
@@ -621,6 +629,7 @@ Routine TubeChangeAnimationLiquid::MoveSegmentRoutine(TubeMove move) {
     if (done) break;
     co_await NextFrame{};
     elapsed += Time::DeltaTime();
+    pour->streamTime = elapsed;
   }
   StopStream(*pour);
 }

@@ -212,6 +212,7 @@ class TubeChangeAnimationLiquid : public TubeChangeAnimation {
     int segmentToIndex = 0;
     int count = 1;
     float fill = 0;            // layers in the source proxy now, counting the one draining
+    float streamTime = 0;      // seconds since the stream began
     Box glass;                 // the source's glass in its root's space
     std::vector<Box> board;    // the other real tubes' glasses, world
     float hangFloor = 0;       // the height the hanging glass keeps over (when the board is known)

@@ -107,6 +107,9 @@ struct BallsTuning {
   // lift's speed is also the drop's (which eases in, like a fall, at this average speed).
   static constexpr float LIFT_SPEED = 32.0F;
   static constexpr float FLIGHT_SPEED = 26.0F;
+  // A flight between rows goes round them, by the corridor beside the rows: quicker on such a
+  // long way, so that none takes longer than this.
+  static constexpr float MAX_FLIGHT_SECONDS = 0.45F;
   static constexpr float ITEM_WIDTH = 1.2F;
   static constexpr float HORIZONTAL_SPACE_MAX = 10.0F;
   static constexpr float VERTICAL_SPACING = 2.2F;

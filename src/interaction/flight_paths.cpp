@@ -14,8 +14,10 @@ constexpr float CLEARANCE = 0.06F;
 // The carry's steps: the rise, in world units, and the tilt tried at each height, in degrees.
 constexpr float RISE_STEP = 0.1F;
 constexpr float TILT_STEP = 3.0F;
-// How many poses of a straight leg are checked.
-constexpr int LEG_SAMPLES = 12;
+// A straight leg is checked at poses this far apart (its root's travel plus its turn, a degree
+// counting as this much).
+constexpr float LEG_STEP = 0.04F;
+constexpr float LEG_DEGREE = 0.02F;
 
 Vector2 Turn(const Vector2& v, float degrees) {
   const float a = degrees * DEGREES_TO_RADIANS;
@@ -52,9 +54,11 @@ float Cost(const Box& glass, const Pose& pose, std::span<const Box> obstacles, c
 
 // The worst pose of a straight leg.
 float LegCost(const Box& glass, const Pose& a, const Pose& b, std::span<const Box> obstacles, const Box& picture) {
+  const float length = Vector2::Distance(a.root, b.root) + std::fabs(b.degrees - a.degrees) * LEG_DEGREE;
+  const int samples = std::clamp(static_cast<int>(std::ceil(length / LEG_STEP)), 1, 400);
   float worst = 0.0F;
-  for (int i = 1; i <= LEG_SAMPLES; ++i) {
-    worst = std::max(worst, Cost(glass, Lerp(a, b, static_cast<float>(i) / LEG_SAMPLES), obstacles, picture));
+  for (int i = 1; i <= samples; ++i) {
+    worst = std::max(worst, Cost(glass, Lerp(a, b, static_cast<float>(i) / static_cast<float>(samples)), obstacles, picture));
   }
   return worst;
 }
@@ -147,22 +151,32 @@ struct ColumnWay {
   bool across = false;  // the way on goes level to over or under the hang, then straight to it
 };
 
+// The glass turned about `pivot` (a point of it, in its root's space) standing at `at`.
+Pose Pivoted(const Vector2& pivot, const Vector2& at, float degrees) { return {at - Turn(pivot, degrees), degrees}; }
+
+// `pivot`: the point of the glass that goes straight along the column (in its root's space):
+// its foot going up, so that its mouth swings over the row; its mouth going down, so that its
+// foot swings into the lane below.
 ColumnWay WayOutOfColumn(const Box& glass, const Pose& home, const Pose& hang, std::span<const Box> padded,
-                         const Box& room, float step, float limit) {
+                         const Box& room, float step, float limit, const Vector2& pivot) {
   const float direction = hang.degrees < 0.0F ? -1.0F : 1.0F;
   const float full = std::fabs(hang.degrees);
+  const Vector2 start = home.root + Turn(pivot, home.degrees);
+  auto at = [&](float y, float degrees) { return Pivoted(pivot, {start.x, y}, degrees); };
   std::vector<Pose> keys{home};
   ColumnWay best;
   std::size_t bestKeys = 1;
   std::size_t acrossKeys = 0;
   float tilt = std::fabs(home.degrees);
-  for (float y = home.root.y; step > 0.0F ? y <= limit : y >= limit; y += step) {
+  float climbed = 0.0F;  // the deepest reach of the column so far
+  Pose previous = home;
+  for (float y = start.y; step > 0.0F ? y <= limit : y >= limit; y += step) {
     // The furthest tilt towards the hang's that is clear here, never less than the one before.
     float chosen = tilt;
-    float chosenCost = Cost(glass, {{home.root.x, y}, direction * chosen}, padded, room);
+    float chosenCost = Cost(glass, at(y, direction * chosen), padded, room);
     for (float t = tilt + TILT_STEP; t <= full + 0.5F * TILT_STEP; t += TILT_STEP) {
       const float candidate = std::min(t, full);
-      const float cost = Cost(glass, {{home.root.x, y}, direction * candidate}, padded, room);
+      const float cost = Cost(glass, at(y, direction * candidate), padded, room);
       // A clear tilt turns on only through clear tilts; a blocked one takes the least deep.
       if (chosenCost <= 0.0F) {
         if (cost > 0.0F) break;
@@ -174,16 +188,18 @@ ColumnWay WayOutOfColumn(const Box& glass, const Pose& home, const Pose& hang, s
     }
     tilt = chosen;
     // From here the glass goes on turning as it travels.
-    const Pose turn{{home.root.x, y}, direction * tilt};
-    if (!(y == home.root.y)) keys.push_back(turn);
-    const float cost = chosenCost + LegCost(glass, turn, hang, padded, room);
+    const Pose turn = at(y, direction * tilt);
+    if (!(y == start.y)) keys.push_back(turn);
+    climbed = std::max({climbed, chosenCost, LegCost(glass, previous, turn, padded, room)});
+    previous = turn;
+    const float cost = std::max(climbed, LegCost(glass, turn, hang, padded, room));
     if (cost < best.cost) {
       best.cost = cost;
       bestKeys = keys.size();
     }
     if (cost <= 0.0F) break;
-    const Pose level{{hang.root.x, y}, hang.degrees};
-    if (acrossKeys == 0 && chosenCost <= 0.0F && LegCost(glass, turn, level, padded, room) <= 0.0F) {
+    const Pose level{{hang.root.x, turn.root.y}, hang.degrees};
+    if (acrossKeys == 0 && climbed <= 0.0F && LegCost(glass, turn, level, padded, room) <= 0.0F) {
       acrossKeys = keys.size();
     }
   }
@@ -200,8 +216,8 @@ ColumnWay WayOutOfColumn(const Box& glass, const Pose& home, const Pose& hang, s
 
 }  // namespace
 
-std::vector<Pose> PlanCarry(const Box& glass, const Pose& home, const Pose& hang, std::span<const Box> obstacles,
-                            const Box& picture) {
+Carry PlanCarry(const Box& glass, const Pose& home, const Pose& hang, std::span<const Box> obstacles,
+                const Box& picture) {
   std::vector<Box> padded(obstacles.begin(), obstacles.end());
   for (Box& box : padded) box = box.Grown(CLEARANCE);
   const Box room = picture.Empty() ? picture : picture.Grown(-CLEARANCE);
@@ -210,13 +226,20 @@ std::vector<Pose> PlanCarry(const Box& glass, const Pose& home, const Pose& hang
   // clear, the glass crosses the row between on a last straight leg; failing that, it takes
   // the least deep way.
   ColumnWay way = WayOutOfColumn(glass, home, hang, padded, room, RISE_STEP,
-                                 std::max(home.root.y, hang.root.y) + glass.Height() + 1.0F);
+                                 std::max(home.root.y, hang.root.y) + glass.Height() + 1.0F,
+                                 {(glass.left + glass.right) * 0.5F, glass.bottom});
   if (way.cost > 0.0F && hang.root.y < home.root.y) {
-    ColumnWay down = WayOutOfColumn(glass, home, hang, padded, room, -RISE_STEP, hang.root.y);
+    ColumnWay down = WayOutOfColumn(glass, home, hang, padded, room, -RISE_STEP, hang.root.y - glass.Height(),
+                                    {(glass.left + glass.right) * 0.5F, glass.top});
     if (down.cost <= 0.0F || (!way.across && down.cost < way.cost)) way = std::move(down);
   }
   way.keys.push_back(hang);
-  return way.keys;
+  // The depth of the whole way as played, leg by leg.
+  Carry carry{std::move(way.keys), 0.0F};
+  for (std::size_t i = 1; i < carry.keys.size(); ++i) {
+    carry.depth = std::max(carry.depth, LegCost(glass, carry.keys[i - 1], carry.keys[i], padded, room));
+  }
+  return carry;
 }
 
 // [SECTION] ball flights

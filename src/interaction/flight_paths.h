@@ -67,11 +67,16 @@ class PoseTrack {
   float m_length = 0.0F;
 };
 
-// The carry of a glass from `home` (its upright place) to `hang` (where it pours): first up in
-// home's column, turning towards the hang's tilt as far as the boxes let it, then straight to the
-// hang. Keys from home to hang. A rise that cannot clear every box takes the least-deep way.
-std::vector<Pose> PlanCarry(const Box& glass, const Pose& home, const Pose& hang, std::span<const Box> obstacles,
-                            const Box& picture);
+// The carry of a glass from `home` (its upright place) to `hang` (where it pours): first up (or,
+// to a row below, down) home's column, turning towards the hang's tilt as far as the boxes let
+// it, then straight to the hang. A carry that cannot clear every box crosses the row between on
+// its last leg, or else takes the least-deep way.
+struct Carry {
+  std::vector<Pose> keys;  // from home to hang
+  float depth = 0.0F;      // the deepest reach into a box (or out of the picture) on the way; 0: clear
+};
+Carry PlanCarry(const Box& glass, const Pose& home, const Pose& hang, std::span<const Box> obstacles,
+                const Box& picture);
 
 // The board's free space for flights.
 struct BoardSpace {

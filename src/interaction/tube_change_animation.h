@@ -11,13 +11,23 @@
 
 #include <cstdint>
 
+#include "interaction/flight_paths.h"
 #include "interaction/sound_effects.h"
 #include "platform/scene/component.h"
 #include "platform/base/ref.h"
 #include "platform/scene/routine.h"
+#include "presentation/level_view.h"
 #include "presentation/tube_views.h"
 
 namespace vials {
+
+// A view's glass as a box in its root's space, and in the world.
+Box GlassBox(const TubeViewBase& view);
+Box WorldGlassBox(const TubeViewBase& view);
+// The world box the scene's main camera shows in the frame last drawn; empty before any.
+Box PictureBox(const Scene& scene);
+// The glasses of a level's tubes in the world, but `except`'s.
+std::vector<Box> BoardGlasses(const LevelView& level, const TubeViewBase* except = nullptr);
 
 // One move as its animation plays it: `count` segments off the top of `from` onto `to`, all of
 // one colour (the balls game moves one at a time; a pour moves the whole run that fits).

@@ -5,7 +5,6 @@
 #include <typeinfo>
 
 #include "platform/base/errors.h"
-#include "platform/render/camera_component.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/time.h"
@@ -49,19 +48,6 @@ Node& RootNode(const TubeViewBase& view) {
 }
 
 Vector3 RootPosition(const TubeViewBase& view) { return RootNode(view).WorldPosition(); }
-
-// A world box of a view's glass.
-Box WorldGlass(const TubeViewBase& view) {
-  const Box local = TubeChangeAnimationLiquid::GlassBox(view);
-  const Node& root = RootNode(view);
-  Box box{1e9F, 1e9F, -1e9F, -1e9F};
-  for (const Vector2& corner : {Vector2{local.left, local.bottom}, Vector2{local.right, local.top},
-                                Vector2{local.left, local.top}, Vector2{local.right, local.bottom}}) {
-    const Vector3 p = root.TransformPoint({corner.x, corner.y, 0.0F});
-    box = {std::min(box.left, p.x), std::min(box.bottom, p.y), std::max(box.right, p.x), std::max(box.top, p.y)};
-  }
-  return box;
-}
 
 Quaternion TurnOf(float degrees) { return Quaternion::Euler(0.0F, 0.0F, degrees); }
 
@@ -122,30 +108,7 @@ PourGeometry TubeChangeAnimationLiquid::CalculateInitialParams(const TubeViewBas
   return g;
 }
 
-Box TubeChangeAnimationLiquid::GlassBox(const TubeViewBase& view) {
-  const auto* height = dynamic_cast<const TubeHeightView*>(view.HeightView().Get());
-  const SpriteRenderer* sprite = height != nullptr ? height->Renderer().Get() : nullptr;
-  const Node& root = RootNode(view);
-  if (sprite == nullptr) return {-0.5F, 0.0F, 0.5F, view.Height()};
-  const Vector2 size = sprite->Size();
-  const Vector2 pivot = sprite->Pivot();
-  Box box{1e9F, 1e9F, -1e9F, -1e9F};
-  for (const Vector2& corner : {Vector2{0, 0}, Vector2{1, 1}, Vector2{0, 1}, Vector2{1, 0}}) {
-    const Vector3 local{(corner.x - pivot.x) * size.x, (corner.y - pivot.y) * size.y, 0.0F};
-    const Vector3 p = root.InverseTransformPoint(sprite->GetNode().TransformPoint(local));
-    box = {std::min(box.left, p.x), std::min(box.bottom, p.y), std::max(box.right, p.x), std::max(box.top, p.y)};
-  }
-  return box;
-}
-
-Box TubeChangeAnimationLiquid::Picture() const {
-  const Camera* camera = Camera::Main(GetScene());
-  if (camera == nullptr || camera->PixelWidth() <= 0 || camera->PixelHeight() <= 0) return {};
-  const Vector3 centre = camera->GetNode().WorldPosition();
-  const float half = camera->OrthographicSize();
-  const float halfWidth = half * static_cast<float>(camera->PixelWidth()) / static_cast<float>(camera->PixelHeight());
-  return {centre.x - halfWidth, centre.y - half, centre.x + halfWidth, centre.y + half};
-}
+Box TubeChangeAnimationLiquid::Picture() const { return PictureBox(GetScene()); }
 
 Vector3 TubeChangeAnimationLiquid::HangRoot(const Pour& pour, float degrees) const {
   const PourGeometry& g = pour.geometry;
@@ -175,54 +138,60 @@ Pose TubeChangeAnimationLiquid::HangPose(const Pour& pour, float degrees) const 
 void TubeChangeAnimationLiquid::FitToBoard(Pour& pour, const TubeViewBase& from) const {
   pour.glass = GlassBox(from);
   pour.board.clear();
-  const LevelView* level = m_levelView.Get();
-  if (level == nullptr) return;
-  float mouth = -1e9F;
-  for (const Ref<TubeViewBase>& view : level->Tubes()) {
-    const TubeViewBase* tube = view.Get();
-    if (tube == nullptr || tube == &from) continue;
-    pour.board.push_back(WorldGlass(*tube));
-    if (tube == pour.realTo.Get()) mouth = pour.board.back().top;
-  }
+  if (const LevelView* level = m_levelView.Get()) pour.board = BoardGlasses(*level, &from);
+  pour.mouth = pour.realTo != nullptr ? WorldGlassBox(*pour.realTo).top : 0.0F;
   // The height to keep over: the tallest glass of the target's row under the hanging glass.
   auto floorUnder = [&](const Pour& p) {
-    float floor = mouth;
+    float floor = p.mouth;
     for (float angle : {p.geometry.startAngle, p.geometry.endAngle}) {
       Pour probe = p;
       probe.board.clear();
       const Box b = Bounds(vials::Place(p.glass, HangPose(probe, angle)));
       for (const Box& glass : p.board) {
         const bool under = glass.right > b.left && glass.left < b.right;
-        const bool sameRow = glass.top > mouth - 0.5F && glass.top < mouth + 0.5F;
+        const bool sameRow = glass.top > p.mouth - 0.5F && glass.top < p.mouth + 0.5F;
         if (under && sameRow) floor = std::max(floor, glass.top);
       }
     }
     return floor;
   };
-  pour.mouth = mouth;
   pour.hangFloor = floorUnder(pour);
 
-  // The usual side, unless the tilted glass would leave the picture there and not on the other.
+  // The usual side, unless the tilted glass would leave the picture there, or could not be
+  // carried there clear of the board, and does better on the other.
   const Box picture = Picture();
-  if (picture.Empty()) return;
+  const Vector3 from3 = pour.geometry.fromPosition;
+  const Pose home{{from3.x, from3.y}, 0.0F};
+  auto plan = [&](const Pour& p) { return PlanCarry(p.glass, home, HangPose(p, p.geometry.startAngle), p.board, picture); };
   auto outside = [&](const Pour& p) {
     float worst = 0.0F;
+    if (picture.Empty()) return worst;
     for (float angle : {p.geometry.startAngle, p.geometry.endAngle}) {
       worst = std::max(worst, Outside(vials::Place(p.glass, HangPose(p, angle)), picture));
     }
     return worst;
   };
-  const float usual = outside(pour);
-  if (usual <= 0.0F) return;
+  Carry usual = plan(pour);
+  const float usualOut = outside(pour);
+  if (usualOut <= 0.0F && usual.depth <= 0.0F) {
+    pour.carry = std::move(usual.keys);
+    return;
+  }
   Pour other = pour;
   other.geometry.inversion = -pour.geometry.inversion;
   other.geometry.startRotation = TurnOf(other.geometry.startAngle * other.geometry.inversion);
   other.geometry.endRotation = TurnOf(other.geometry.endAngle * other.geometry.inversion);
   other.hangFloor = floorUnder(other);
-  if (outside(other) < usual) {
-    pour.geometry = other.geometry;
-    pour.hangFloor = other.hangFloor;
+  const float otherOut = outside(other);
+  Carry alternative = plan(other);
+  const bool flip = usualOut > 0.0F ? otherOut < usualOut : otherOut <= 0.0F && alternative.depth < usual.depth;
+  if (!flip) {
+    pour.carry = std::move(usual.keys);
+    return;
   }
+  pour.geometry = other.geometry;
+  pour.hangFloor = other.hangFloor;
+  pour.carry = std::move(alternative.keys);
 }
 
 void TubeChangeAnimationLiquid::CalculateModels(Pour& pour, const TubeViewBase& from, const TubeViewBase& to) const {
@@ -460,7 +429,7 @@ float TubeChangeAnimationLiquid::CarrySeconds(const PoseTrack& track) const {
   return math::Clamp(track.Length() / m_speed, m_carryMin, m_carryMax);
 }
 
-Routine TubeChangeAnimationLiquid::Carry(Pour* pour, PoseTrack track, std::function<Vector3()> liveEnd) {
+Routine TubeChangeAnimationLiquid::CarryAlong(Pour* pour, PoseTrack track, std::function<Vector3()> liveEnd) {
   const Ref<SceneObject> root = pour->from->Root();
   const float z = root ? root->GetNode().WorldPosition().z : 0.0F;
   const float seconds = CarrySeconds(track);
@@ -511,15 +480,13 @@ Routine TubeChangeAnimationLiquid::MoveTubeForwardRoutine(TubeMove move) {
   pour->geometry.endRotated = {end.root.x, end.root.y, pour->geometry.endRotated.z};
   SetupTubes(*pour, *source, *target);
 
-  const Vector3 from = pour->geometry.fromPosition;
-  const Pose home{{from.x, from.y}, 0.0F};
-  PoseTrack track(PlanCarry(pour->glass, home, hang, pour->board, Picture()), m_speed / std::max(1.0F, m_speedRotation));
+  PoseTrack track(std::move(pour->carry), m_speed / std::max(1.0F, m_speedRotation));
   // The pouring sound sets in as the glass gets there.
   if (!m_soundOn && m_streams == 0) {
     m_soundOn = true;
     if (SoundEffects* effects = AudioEffects()) effects->PlayPouringLeadIn(CarrySeconds(track));
   }
-  Routine carry = Carry(pour, std::move(track), {});
+  Routine carry = CarryAlong(pour, std::move(track), {});
   co_await carry;
 }
 
@@ -659,9 +626,9 @@ Routine TubeChangeAnimationLiquid::MoveTubeBackwardRoutine(TubeMove move, int /*
   const Pose hung{{here.x, here.y}, tilt > 180.0F ? tilt - 360.0F : tilt};
   const Vector3 now = home();
   // The way back is the way there, planned from where the glass hangs at the end.
-  std::vector<Pose> keys = PlanCarry(pour->glass, {{now.x, now.y}, 0.0F}, hung, pour->board, Picture());
+  std::vector<Pose> keys = PlanCarry(pour->glass, {{now.x, now.y}, 0.0F}, hung, pour->board, Picture()).keys;
   std::reverse(keys.begin(), keys.end());
-  Routine carry = Carry(pour, PoseTrack(std::move(keys), m_speed / std::max(1.0F, m_speedRotation)), home);
+  Routine carry = CarryAlong(pour, PoseTrack(std::move(keys), m_speed / std::max(1.0F, m_speedRotation)), home);
   co_await carry;
   // The source is back and takes taps again. Its real view already shows it after the move;
   // the proxy stands in a moment longer, while its liquid settles, following the real tube.

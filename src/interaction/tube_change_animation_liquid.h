@@ -176,8 +176,6 @@ class TubeChangeAnimationLiquid : public TubeChangeAnimation {
 
   // Whether a tube view's drawing is on (a pour switches it off while it holds the view).
   static bool Drawn(const TubeViewBase& view);
-  // The view's glass as a box in its root's space.
-  static Box GlassBox(const TubeViewBase& view);
 
   // The motion steps: move-towards / rotate-towards once a frame until there.
   static Routine Translate(Ref<SceneObject> object, Vector3 target, float speed);
@@ -217,6 +215,7 @@ class TubeChangeAnimationLiquid : public TubeChangeAnimation {
     std::vector<Box> board;    // the other real tubes' glasses, world
     float hangFloor = 0;       // the height the hanging glass keeps over (when the board is known)
     float mouth = 0;           // the target's glass top
+    std::vector<Pose> carry;   // the way there
   };
 
   Pour* Acquire();
@@ -237,7 +236,7 @@ class TubeChangeAnimationLiquid : public TubeChangeAnimation {
   static Vector3 StreamOrigin(const Pour& pour);
   static Vector3 LipPoint(const Pour& pour);
   static Vector3 SurfacePoint(const Pour& pour);
-  Routine Carry(Pour* pour, PoseTrack track, std::function<Vector3()> liveEnd);
+  Routine CarryAlong(Pour* pour, PoseTrack track, std::function<Vector3()> liveEnd);
   Routine Settle(std::uint64_t move);
   // A source still settling on `view` gives it back to its real view at once.
   void EndSettling(const TubeViewBase* view);

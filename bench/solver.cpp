@@ -1,11 +1,12 @@
 // The solver over fixed sets of generated levels: the median and the worst time per level and
 // the states searched per second, for the smallest row (4 colours of 4), level 110 (9 of 6) and
-// the random 9-colour rows from 111 on.
+// the random 9-colour rows from 111 on; and the bytes of a walk on a level far past any budget.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <random>
 #include <vector>
 
 #include "generation/level_assets.h"
@@ -80,9 +81,41 @@ void Random9Colours(benchmark::State& state) {
   SolveSet(state, levels);
 }
 
+// A hand-made level far past any budget: 60 colours dealt into 60 tubes of 5, with 4 empty ones.
+// The walk ends when its bytes (DEFAULT_BYTE_BUDGET) are spent: the time that takes, the states
+// it reached and the most bytes held.
+void SixtyColours(benchmark::State& state) {
+  vials::LevelModel level;
+  std::vector<vials::Color> segments;
+  for (int c = 0; c < 60; ++c) {
+    const vials::Color colour{static_cast<float>(c % 4) / 3, static_cast<float>(c / 4 % 4) / 3, static_cast<float>(c / 16) / 3, 1};
+    for (int k = 0; k < 5; ++k) segments.push_back(colour);
+  }
+  std::shuffle(segments.begin(), segments.end(), std::mt19937(7));
+  for (int t = 0; t < 64; ++t) {
+    vials::TubeModel tube;
+    tube.SetSegmentTargetCount(5);
+    for (int k = 0; t < 60 && k < 5; ++k) tube.Segments().emplace_back(segments[static_cast<std::size_t>(5 * t + k)]);
+    level.Tubes().push_back(std::move(tube));
+  }
+  level.SetTubeSegmentsCount(5);
+  level.SetTargetTubes(60);
+  vials::SolveResult result;
+  std::size_t peak = 0;
+  for (auto _ : state) {
+    vials::Solver solver;
+    solver.Solve(level, vials::Solver::DEFAULT_STATE_BUDGET, result);
+    peak = solver.PeakBytes();
+  }
+  state.counters["states"] = static_cast<double>(result.states);
+  state.counters["peak_mb"] = static_cast<double>(peak) / (1 << 20);
+  state.counters["budget_mb"] = static_cast<double>(vials::Solver::DEFAULT_BYTE_BUDGET) / (1 << 20);
+}
+
 BENCHMARK(Rows4x4)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Level110)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Random9Colours)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(SixtyColours)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -10,7 +10,8 @@ namespace {
 const char* const HELP = R"(usage:
   vials [play] [--variant balls|liquid] [--prefs PATH] [--seed N] [--size WxH]
         [--locale en|de|fr|es|it] the game in a window (default: the system's language)
-        [--bench-frames N]        run N frames of level 111 with moves in flight, print the
+        [--bench-frames N]        run N frames of level 111 with moves in flight (the board
+                                  from --seed, 1 unless given), print the seed, the moves, the
                                   frame-time medians, peak memory and start-up time, exit
         [--bench-idle S]          S seconds on level 1 untouched; print the CPU time the
                                   game used per second, exit
@@ -22,7 +23,8 @@ const char* const HELP = R"(usage:
   vials params N [--seed S]       "L F E D Q" of level N
   vials solve [FILE|-]            for each level JSON line, one line: {"status":"solved",
                                   "moves":[[from,to],...],"states":N,"micros":T}, or
-                                  "unsolvable", "unknown" (too big to decide), "error"
+                                  "won" (already, no move), "unsolvable", "unknown" (too
+                                  big to decide), "error"
   vials atlas DIR                 the pictures of the browser build, painted into DIR
   vials --help                    this text
 every command takes --assets DIR (default: ../share/vials beside the executable, else the

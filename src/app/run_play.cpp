@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -6,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "game/bench_moves.h"
 #include "game/game_scene.h"
 #include "game/demo_scene.h"
 #include "game/analytics_setup.h"
@@ -13,21 +15,16 @@
 #include "game/locale_setup.h"
 #include "app/options.h"
 #include "game/preferences_setup.h"
-#include "core/level_model.h"
-#include "core/tube_controller.h"
 #include "generation/app_settings.h"
-#include "generation/model_controller.h"
 #include "platform/desktop/desktop_session.h"
 #include "platform/input/input_system.h"
 #include "platform/base/log.h"
-#include "platform/scene/node.h"
 #include "platform/services/preferences.h"
 #include "platform/base/data_folder.h"
 #include "platform/base/random.h"
 #include "platform/render/screen_capture.h"
 #include "platform/services/resources.h"
 #include "platform/scene/scene.h"
-#include "platform/scene/scene_object.h"
 
 namespace vials {
 
@@ -35,8 +32,6 @@ namespace {
 
 // The level the performance targets are set for: many tubes, a long board.
 constexpr int BENCH_LEVEL = 111;
-// A benchmark starts a move this often, so one is nearly always in flight.
-constexpr int BENCH_FRAMES_PER_MOVE = 30;
 // The level the idle measurement sits on: the first, where only the tutorial's hand moves.
 constexpr int IDLE_LEVEL = 1;
 
@@ -53,43 +48,6 @@ DesktopInput InputFor(InputSystem& input) {
   sink.enter = [&input] { input.PressKey(EditKey::Enter); };
   sink.resize = [&input](int width, int height) { input.SetFrameSize(width, height); };
   return sink;
-}
-
-TubeController* FindTubeController(Scene& scene) {
-  for (Node* root : scene.Roots()) {
-    if (auto* rules = root->Object().GetComponentInChildren<TubeController>()) return rules;
-  }
-  return nullptr;
-}
-
-// The first move the rules allow, as tube indices in model order.
-std::optional<std::pair<int, int>> FirstLegalMove(LevelModel& level, const TubeController& rules) {
-  auto& tubes = level.Tubes();
-  for (std::size_t from = 0; from < tubes.size(); ++from) {
-    for (std::size_t to = 0; to < tubes.size(); ++to) {
-      if (to != from && rules.CanMoveSegment(&tubes[from], &tubes[to])) {
-        return std::pair{static_cast<int>(from), static_cast<int>(to)};
-      }
-    }
-  }
-  return std::nullopt;
-}
-
-// Benchmark frames with a move in flight: every so often the pointer taps a tube that can give
-// and one that can take, through the same input path as the player's clicks.
-std::function<void(std::int64_t)> BenchMoves(GameScene& host, InputSystem& input) {
-  return [&host, &input](std::int64_t frame) {
-    if (frame % BENCH_FRAMES_PER_MOVE != 2) return;  // frame 1 lays the board out
-    TubeController* rules = FindTubeController(host.GetScene());
-    const auto move = rules != nullptr ? FirstLegalMove(host.Models().Level(), *rules) : std::nullopt;
-    if (!move) return;
-    for (int tube : {move->first, move->second}) {
-      SceneObject* target = host.ResolveTarget("tube:" + std::to_string(tube));
-      if (target == nullptr) return;
-      const auto centre = HitAreaCentre(host.GetScene(), *target, input.FrameWidth(), input.FrameHeight());
-      if (centre) input.Click(*centre);
-    }
-  };
 }
 
 // Puts the in-memory store back when play ends, however it ends: the preference file closes.
@@ -125,8 +83,11 @@ int RunPlay(const Options& options) {
     return 2;
   }
 
-  if (options.seed) {
-    Random::Seed(*options.seed);
+  // A benchmark measures the same work on every run: the board it deals comes from its seed.
+  const std::optional<std::uint64_t> seed =
+      options.benchFrames ? std::optional(options.seed.value_or(BenchMoves::DEFAULT_SEED)) : options.seed;
+  if (seed) {
+    Random::Seed(*seed);
   } else {
     Random::SeedFromClock();
   }
@@ -157,8 +118,15 @@ int RunPlay(const Options& options) {
   ScreenCapture::Install([&session](const std::string& path) { session->WriteFrame(path); }, PromoFolder(options));
 
   if (options.benchFrames) {
-    if (auto* balls = dynamic_cast<GameScene*>(host.get())) session->SetFrameHook(BenchMoves(*balls, input));
-    const BenchReport report = session->RunBench(host->GetScene(), *options.benchFrames);
+    std::optional<BenchMoves> moves;
+    if (auto* game = dynamic_cast<GameScene*>(host.get())) {
+      moves.emplace(*game, input);
+      session->SetFrameHook([&moves](std::int64_t frame) { moves->Frame(frame); });
+    }
+    BenchReport report = session->RunBench(host->GetScene(), *options.benchFrames);
+    session->SetFrameHook({});
+    report.seed = *seed;
+    report.moves = moves ? static_cast<int>(moves->Moves().size()) : 0;
     std::cout << report.Json() << std::endl;
   } else if (options.benchIdle) {
     std::cout << session->RunIdle(host->GetScene(), *options.benchIdle).Json() << std::endl;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/line_reader.h"
 #include "app/options.h"
 #include "generation/level_json.h"
 #include "solver/solver.h"
@@ -46,11 +47,17 @@ int RunSolve(const Options& options) {
   SolveResult result;
   int status = 0;
   int lineNumber = 0;
-  for (std::string text; std::getline(in, text);) {
+  // A line is read in pieces, so that one past the level's limit is measured, not held.
+  std::string text;
+  std::size_t length = 0;
+  while (ReadBoundedLine(in, text, LevelJsonLimits::MAX_TEXT_BYTES, length)) {
     ++lineNumber;
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    if (text.find_first_not_of(" \t") == std::string::npos) continue;
+    if (length <= LevelJsonLimits::MAX_TEXT_BYTES && text.find_first_not_of(" \t") == std::string::npos) continue;
     try {
+      if (length > LevelJsonLimits::MAX_TEXT_BYTES) {
+        throw LevelJsonError("text of " + std::to_string(length) + " bytes is longer than the limit of " +
+                             std::to_string(LevelJsonLimits::MAX_TEXT_BYTES));
+      }
       const LevelModel level = ReadLevelJson(text);
       const auto start = std::chrono::steady_clock::now();
       solver.Solve(level, Solver::DEFAULT_STATE_BUDGET, result);

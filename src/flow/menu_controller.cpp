@@ -153,8 +153,8 @@ void MenuController::OnActivateRequest(ActivateCheatPanelEvent&) {
 void MenuController::OnEndEdit(const std::string& text) {
   std::optional<int> number = ParseLevelNumber(text);
   if (!number) return;
-  // Levels count from 1; a smaller number would only read back as 1 anyway.
-  AppSettings::SetLevelNumber(std::max(*number, AppSettings::DEFAULT_LEVEL_NUMBER));
+  // Levels count from 1 to the last; a number outside would only read back as the nearer end.
+  AppSettings::SetLevelNumber(std::clamp(*number, AppSettings::DEFAULT_LEVEL_NUMBER, AppSettings::LAST_LEVEL_NUMBER));
   if (OnLevelChanged) OnLevelChanged();
 }
 

@@ -97,8 +97,8 @@ class MenuController : public Component {
   void UpdateVibrationTitle(bool isOn);
 
   // The level input's end of edit: a decimal 32-bit number (sign and surrounding blanks allowed)
-  // is stored as LevelNumber, a number below 1 as 1, and OnLevelChanged follows; any other text
-  // changes nothing.
+  // is stored as LevelNumber, a number below 1 as 1 and one beyond the last level as the last,
+  // and OnLevelChanged follows; any other text changes nothing.
   void OnEndEdit(const std::string& text);
 
  protected:

@@ -61,7 +61,9 @@ void PlayerAidsController::OnLevelStarted(int levelNumber, bool tutorial) {
   m_steps.clear();
   m_floor = 0;
   m_hintWanted = false;
-  AppSettings::ClearCurrentMoves();
+  // What is stored always belongs to a generated level: a tutorial (even one played over a
+  // damaged level number) leaves it for that level's next start.
+  if (m_store) AppSettings::ClearCurrentMoves();
   BoardChanged();
 }
 
@@ -86,33 +88,38 @@ PlayerAidsController::Replayed PlayerAidsController::Replay(const SavedPlay& pla
   vials::TubeController* rules = m_tubeController.Get();
   if (models == nullptr || rules == nullptr) return out;
   LevelModel& level = models->Level();
-  const std::vector<TubeModel> saved = level.Tubes();
-  for (const PlayStep& step : play.steps) {
+  vials::TubeSelectionView* selection = m_selection.Get();
+  if (selection != nullptr) selection->ForgetDoneTubes();
+  for (std::size_t i = 0; i < play.steps.size(); ++i) {
+    const PlayStep& step = play.steps[i];
     bool played = false;
     if (step.kind == PlayStep::Kind::AddTube) {
-      // one extra tube an attempt, as the toggle gives
-      if (!out.tubeAdded) {
-        models->AddEmptyTube();
-        out.tubeAdded = true;
-        played = true;
-      }
+      // the toggle's tube, and every one the cheat gave
+      models->AddEmptyTube();
+      out.tubeAdded = true;
+      played = true;
     } else if (InRange(step.from, level) && InRange(step.to, level) && step.from != step.to) {
       TubeModel& from = level.Tubes()[static_cast<std::size_t>(step.from)];
       TubeModel& to = level.Tubes()[static_cast<std::size_t>(step.to)];
-      if (!from.Segments().empty() && !rules->IsFilled(from) && rules->CanMoveSegment(&from, &to)) {
+      // The rules alone, as a tap is taken: a tube whose filling move was still in flight could
+      // be moved out of, and that move was stored.
+      if (rules->CanMoveSegment(&from, &to)) {
         rules->MoveSegment(&from, &to);
         played = true;
       }
     }
     if (!played) {
-      Log::Warning("resume: a stored move does not fit level " + std::to_string(play.level) +
-                   "; it starts from its saved layout");
-      level.Tubes() = saved;
-      return {};
+      // Only an older game stored such a list: what came before the misfit is kept.
+      Log::Warning("resume: step " + std::to_string(i + 1) + " of " + std::to_string(play.steps.size()) +
+                   " stored for level " + std::to_string(play.level) + " ([" + std::to_string(step.from) + "," +
+                   std::to_string(step.to) + "]) does not fit its board; the level resumes after the " +
+                   std::to_string(i) + " before it");
+      return out;
     }
     out.steps.push_back(step);
     if (step.kind == PlayStep::Kind::Move && rules->IsFilled(level.Tubes()[static_cast<std::size_t>(step.to)])) {
       out.floor = out.steps.size();
+      if (selection != nullptr) selection->MarkDone(step.to);
     }
   }
   return out;
@@ -125,9 +132,9 @@ void PlayerAidsController::OnLevelResumed(int levelNumber, Replayed replayed) {
   m_steps = std::move(replayed.steps);
   m_floor = replayed.floor;
   m_hintWanted = false;
-  // The extra tube was taken in this attempt: the toggle shows it as it was left.
+  // The extra tube was taken in this attempt: the toggle shows it as it was left, on and inert.
   if (Toggle* add = m_addButton.Get(); add != nullptr && replayed.tubeAdded) {
-    add->SetIsOnWithoutNotify(false);
+    add->SetIsOnWithoutNotify(true);
     add->SetInteractable(false);
   }
   BoardChanged();
@@ -145,7 +152,7 @@ void PlayerAidsController::OnLevelWon() {
   m_hintWanted = false;
   if (HintMarksView* marks = m_marks.Get()) marks->Hide();
   // A relaunch from the congratulations builds the level afresh, as it always has.
-  AppSettings::ClearCurrentMoves();
+  if (m_store) AppSettings::ClearCurrentMoves();
 }
 
 // [SECTION] the aids
@@ -248,6 +255,10 @@ void PlayerAidsController::Search() {
       m_plan = m_result.moves;
       m_verdict = Verdict::Won;
       break;
+    case SolveStatus::Won:  // nothing left to play: no hint, and never stuck
+      m_plan.clear();
+      m_verdict = Verdict::Won;
+      break;
     case SolveStatus::Unsolvable:
       m_verdict = Verdict::Lost;
       break;
@@ -263,8 +274,8 @@ void PlayerAidsController::TryShowHint() {
   const vials::ModelController* models = m_modelController.Get();
   const vials::TubeController* rules = m_tubeController.Get();
   const vials::LevelView* view = m_levelView.Get();
-  if (m_verdict == Verdict::Won && m_plan.empty()) return;  // already won
-  if (m_verdict == Verdict::Won && models != nullptr && rules != nullptr && view != nullptr) {
+  // A won board with no move left to play shows no move, as a board without a plan does.
+  if (m_verdict == Verdict::Won && !m_plan.empty() && models != nullptr && rules != nullptr && view != nullptr) {
     const SolveMove next = m_plan.front();
     const LevelModel& level = models->Level();
     const auto& views = view->Tubes();
@@ -301,8 +312,11 @@ bool PlayerAidsController::HasUsefulMove() const {
   const vials::TubeController* rules = m_tubeController.Get();
   if (models == nullptr || rules == nullptr) return false;
   const auto& tubes = models->Level().Tubes();
+  const vials::TubeSelectionView* selection = m_selection.Get();
   for (const TubeModel& from : tubes) {
-    if (from.Segments().empty() || rules->IsFilled(from)) continue;
+    // a done tube takes no tap; one full from the start may still be poured from
+    const int index = static_cast<int>(&from - tubes.data());
+    if (from.Segments().empty() || (selection != nullptr ? selection->IsDoneTube(index) : rules->IsFilled(from))) continue;
     for (const TubeModel& to : tubes) {
       if (&from != &to && rules->CanMoveSegment(&from, &to)) return true;
     }

@@ -16,8 +16,9 @@
 // - Resume: the steps of an attempt at a generated level are stored (one write a step) and
 //   replayed onto the saved layout at the next game start.
 //
-// Trace lines: "hint" ({"from","to"}, both null when no plan was found) when the hint is shown,
-// "stuck" ({"reason": "no-moves" | "unsolvable"}) when the dialog opens.
+// Trace lines: "hint" ({"from","to"}, both null when no plan was found or the board is already
+// won) when the hint is shown, "stuck" ({"reason": "no-moves" | "unsolvable"}) when the dialog
+// opens.
 
 #include <cstdint>
 #include <functional>
@@ -66,14 +67,16 @@ class PlayerAidsController : public Component {
 
   // [SECTION] the flow's calls
   // A level has started (any start: next, restart, level choice, reset, game switch): the
-  // attempt begins empty and its stored steps go. Tutorial levels store nothing.
+  // attempt begins empty and, for a generated level, the stored steps go. Tutorial levels store
+  // nothing and leave what is stored alone.
   void OnLevelStarted(int levelNumber, bool tutorial);
   // The steps stored for `levelNumber`, when a relaunch should resume them. None when nothing
   // is stored or it belongs to another level; a damaged value is reported once and reads as
   // an attempt without steps (the level starts from its saved layout).
   std::optional<SavedPlay> StoredPlay(int levelNumber) const;
-  // Plays `play` onto the current level without animation, through the move rules; a step they
-  // refuse is reported and the level is put back as it was (its saved layout), without steps.
+  // Plays `play` onto the current level without animation, through the move rules as a tap
+  // meets them, so every list play stores comes back whole. A step they refuse (only an older
+  // game stored one) is reported, and the steps before it are the attempt.
   struct Replayed {
     std::vector<PlayStep> steps;  // the steps played
     std::size_t floor = 0;        // after the last move that filled a tube
@@ -84,7 +87,7 @@ class PlayerAidsController : public Component {
   void OnLevelResumed(int levelNumber, Replayed replayed);
   // An extra tube was added and the board rebuilt.
   void OnTubeAdded();
-  // The level is won: the aids rest until the next start.
+  // The level is won: the aids rest until the next start, and a generated level's steps go.
   void OnLevelWon();
 
   // [SECTION] the aids

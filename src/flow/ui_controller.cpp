@@ -1,9 +1,14 @@
 #include "flow/ui_controller.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include "core/event_bus.h"
 #include "core/event_trace.h"
 #include "core/events.h"
 #include "generation/app_settings.h"
+#include "platform/base/log.h"
 #include "platform/services/analytics.h"
 #include "platform/services/audio.h"
 #include "platform/base/math.h"
@@ -20,6 +25,19 @@ namespace {
 constexpr const char* LEVEL_COMPLETED_CALL = "LevelCompletedImpl";
 
 std::string ProgressionName(int levelNumber) { return "level_" + std::to_string(levelNumber); }
+
+bool SameBoard(const std::vector<TubeModel>& a, const std::vector<TubeModel>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t t = 0; t < a.size(); ++t) {
+    const auto& x = a[t].Segments();
+    const auto& y = b[t].Segments();
+    if (a[t].SegmentTargetCount() != b[t].SegmentTargetCount() || x.size() != y.size()) return false;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      if (!ColorsIdentical(x[i].Color(), y[i].Color())) return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -86,23 +104,36 @@ void UiController::OnDisable() {
   if (PlayerAidsController* aids = m_aids.Get()) aids->OnStuck = nullptr;
 }
 
-// Built afresh at every start, unless the player left moves made on it: then the saved layout is
-// read back and they are played again.
+// The level as the player left it: its saved layout, and the moves made on it played again. Built
+// afresh only when there is none (a new level, a won one, a tutorial).
 void UiController::Start() {
+  if (const std::optional<std::string> problem = AppSettings::LevelNumberProblem()) Log::Warning(*problem);
   if (!ResumeLevel()) StartLevel(false);
 }
 
 bool UiController::ResumeLevel() {
   PlayerAidsController* aids = m_aids.Get();
   vials::LevelController* levels = _levelController.Get();
-  if (aids == nullptr || levels == nullptr) return false;
+  const vials::ModelController* models = m_modelController.Get();
+  if (aids == nullptr || levels == nullptr || models == nullptr) return false;
   const int levelNumber = AppSettings::LevelNumber();
-  const std::optional<SavedPlay> play = aids->StoredPlay(levelNumber);
+  std::optional<SavedPlay> play = aids->StoredPlay(levelNumber);
+  // No move made yet: the saved layout is still this level's.
+  if (!play && !models->IsTutorial(levelNumber) && AppSettings::CurrentLevelNumber() == levelNumber) {
+    play = SavedPlay{levelNumber, {}};
+  }
   if (!play) return false;
   PlayerAidsController::Replayed replayed;
   levels->ResumeLevel(levelNumber, [&] { replayed = aids->Replay(*play); });
   aids->OnLevelResumed(levelNumber, std::move(replayed));
+  FinishIfWon();
   return true;
+}
+
+void UiController::FinishIfWon() {
+  // A board that starts won (the game left during the winning move, a won layout restarted)
+  // goes on to its win, as that move would have.
+  if (vials::TubeController* tubes = m_tubeController.Get()) tubes->CheckAllTubesFilled();
 }
 
 void UiController::SetupFromSettings() {
@@ -139,6 +170,8 @@ void UiController::StartLevel(bool isRestart) {
   // the level that is going, past the one just started.
   if (_congratulations.Get() != nullptr) CloseCongratulations();
   const int levelNumber = AppSettings::LevelNumber();
+  // A new attempt: no tube is done yet, whatever the board's tubes held before.
+  if (vials::TubeSelectionView* selection = m_tubeSelectionView.Get()) selection->ForgetDoneTubes();
   if (vials::LevelController* levels = _levelController.Get()) {
     if (isRestart) {
       levels->RestartLevel(levelNumber);
@@ -152,23 +185,26 @@ void UiController::StartLevel(bool isRestart) {
   const vials::ModelController* models = m_modelController.Get();
   const int tutorials = models != nullptr ? static_cast<int>(models->Tutorials().size()) : 0;
   if (PlayerAidsController* aids = m_aids.Get()) aids->OnLevelStarted(levelNumber, levelNumber <= tutorials);
-  if (tutorials < levelNumber) return;
-  if (levelNumber == 1) {
-    TubeViewBase* first = FirstTube();
-    if (first == nullptr) return;
-    first->Selected.Subscribe<&UiController::OnFirstTubeSelected>(this);
-    ShowTapInstruction(first->Root()->GetNode());
-  } else if (levelNumber == 2) {
+  m_tutorialGuided = levelNumber == 1 && tutorials >= 1;
+  m_guidedFresh = false;
+  if (m_tutorialGuided) {
+    DestroyHint();  // beside a view that has gone
+    FollowTutorial();
+  } else if (levelNumber == 2 && tutorials >= 2) {
     ShowColorInstruction();
   }
+  FinishIfWon();
 }
 
 void UiController::LevelCompleted() {
   DisableButtons();
+  m_tutorialGuided = false;
   DestroyHint();
   if (PlayerAidsController* aids = m_aids.Get()) aids->OnLevelWon();
   Invoke<&UiController::LevelCompletedImpl>(LEVEL_COMPLETED_CALL, _congratulationsDelay);
   const int levelNumber = AppSettings::LevelNumber();
+  // The layout is used up: a relaunch before Next deals the level afresh.
+  if (AppSettings::CurrentLevelNumber() == levelNumber) AppSettings::ClearCurrentLevelNumber();
   EventLogger::SendEvent("LevelCompleted", {{"level", levelNumber}});
   EventLogger::SendProgressionEvent(ProgressionStatus::Complete, ProgressionName(levelNumber));
 }
@@ -481,7 +517,15 @@ void UiController::StopFadeRoutine() {
   m_fadeRoutine = {};
 }
 
+void UiController::SetDialogLayerUp(bool up) {
+  m_dialogLayerUp = up;
+  if (Canvas* screen = m_screenCanvas.Get()) screen->SetInteractable(!up);
+  if (SceneObject* hint = _hint.Get(); hint != nullptr && m_hintKind == HintKind::Color) hint->SetActive(!up);
+}
+
 Routine UiController::StartFadeRoutine(float alpha) {
+  // As the shadow starts to take the pointer, or to let it through.
+  SetDialogLayerUp(alpha > 0.0F);
   if (alpha > 0.0F) {
     if (Canvas* canvas = _dialogsCanvas.Get()) canvas->Object().SetActive(true);
   }
@@ -497,50 +541,98 @@ Routine UiController::StartFadeRoutine(float alpha) {
 
 // [SECTION] hints
 
-void UiController::ShowTapInstruction(Node& tubeTransform) {
-  ShowInstruction(_tapHintTemplate, TubeToHintPosition(tubeTransform, HintPosition::Left));
-  if (_hint) m_hintKind = HintKind::Tap;
+void UiController::LateUpdate() {
+  if (m_tutorialGuided) FollowTutorial();
 }
 
-void UiController::ShowPourInstruction(Node& tubeTransform) {
-  ShowInstruction(_pourHintTemplate, TubeToHintPosition(tubeTransform, HintPosition::Right));
-  if (_hint) m_hintKind = HintKind::Pour;
+void UiController::FollowTutorial() {
+  const vials::ModelController* models = m_modelController.Get();
+  const vials::TubeController* rules = m_tubeController.Get();
+  if (models == nullptr || rules == nullptr) return;
+  const vials::TubeSelectionView* selection = m_tubeSelectionView.Get();
+  const TubeViewBase* liftedView = selection != nullptr ? selection->SelectedTube() : nullptr;
+  const int lifted = liftedView != nullptr ? liftedView->ModelIndex() : -1;
+  const LevelModel& level = models->Level();
+  if (m_guidedFresh && lifted == m_guidedLifted && SameBoard(level.Tubes(), m_guidedBoard)) return;
+  if (!m_guidedFresh) {
+    // The views were just built, so every glass stands where the layout put it; a glass that
+    // lifts or pours later moves away from there and back.
+    m_tubeHomes.clear();
+    if (const vials::LevelView* view = m_levelView.Get()) {
+      for (const Ref<TubeViewBase>& tube : view->Tubes()) {
+        m_tubeHomes.push_back(tube != nullptr && tube->Root() ? tube->Root()->GetNode().WorldPosition() : Vector3{});
+      }
+    }
+  }
+  m_guidedFresh = true;
+  m_guidedLifted = lifted;
+  m_guidedBoard = level.Tubes();
+  const std::optional<TutorialStep> step = m_guide.Next(level, *rules, lifted);
+  if (step) {
+    ShowPointingHint(*step);
+  } else {
+    DestroyHint();
+  }
+}
+
+void UiController::ShowPointingHint(const TutorialStep& step) {
+  // The same hint stays as it is, its hand pressing on.
+  const HintKind kind = step.kind == TutorialStep::Kind::Pour ? HintKind::Pour : HintKind::Tap;
+  if (_hint && m_hintKind == kind && m_hintTube == step.tube) return;
+  const vials::LevelView* view = m_levelView.Get();
+  std::optional<std::size_t> index;
+  if (view != nullptr) {
+    for (std::size_t i = 0; i < view->Tubes().size() && i < m_tubeHomes.size(); ++i) {
+      const TubeViewBase* tube = view->Tubes()[i].Get();
+      if (tube != nullptr && tube->ModelIndex() == step.tube && tube->Root()) index = i;
+    }
+  }
+  if (!index) {
+    DestroyHint();
+    return;
+  }
+  const Vector3 at = m_tubeHomes[*index];
+  // The nearest tubes on either side in the tube's row.
+  constexpr float SAME = 0.01F;  // world units: tubes this near stand in one row, or one column
+  std::optional<float> left;
+  std::optional<float> right;
+  for (std::size_t i = 0; i < m_tubeHomes.size(); ++i) {
+    const Vector3& p = m_tubeHomes[i];
+    if (i == *index || std::abs(p.y - at.y) > SAME) continue;
+    const float gap = std::abs(p.x - at.x);
+    if (p.x < at.x - SAME && (!left || gap < *left)) left = gap;
+    if (p.x > at.x + SAME && (!right || gap < *right)) right = gap;
+  }
+  // The open side when there is one; between two tubes, the wider gap, else the hint's own side
+  // (the tap hint left of its tube, the pour hint right of it).
+  const bool pour = step.kind == TutorialStep::Kind::Pour;
+  HintPosition side = pour ? HintPosition::Right : HintPosition::Left;
+  const bool between = left && right;
+  if (!left && right) side = HintPosition::Left;
+  if (left && !right) side = HintPosition::Right;
+  if (between && std::abs(*left - *right) > SAME) side = *left > *right ? HintPosition::Left : HintPosition::Right;
+  const auto& templates = pour ? _pourHintTemplates : _tapHintTemplates;
+  ShowInstruction(templates[Place(side, between)], HintPositionBeside(at, side));
+  if (!_hint) return;
+  m_hintKind = kind;
+  m_hintTube = step.tube;
 }
 
 void UiController::OnBoardRebuilt() {
   if (PlayerAidsController* aids = m_aids.Get()) aids->OnTubeAdded();
   // The model took every move at once; only the animations, and the check at their end, were cut.
   if (vials::TubeController* tubes = m_tubeController.Get()) tubes->CheckAllTubesFilled();
-  if (!_hint) return;
-  // The old views went with the rebuild, and with them the wait for the first tube's tap.
-  if (m_hintKind == HintKind::Tap) {
-    if (TubeViewBase* first = FirstTube()) {
-      first->Selected.Subscribe<&UiController::OnFirstTubeSelected>(this);
-      ShowTapInstruction(first->Root()->GetNode());
-    }
-  } else if (m_hintKind == HintKind::Pour) {
-    if (TubeViewBase* last = LastTube()) ShowPourInstruction(last->Root()->GetNode());
+  // The old views went with the rebuild: the hint is placed afresh by the new ones.
+  m_guidedFresh = false;
+  if (m_tutorialGuided) {
+    DestroyHint();
+    FollowTutorial();
   }
 }
 
-TubeViewBase* UiController::FirstTube() const {
-  const vials::LevelView* view = m_levelView.Get();
-  if (view == nullptr || view->Tubes().empty()) return nullptr;
-  TubeViewBase* first = view->Tubes().front().Get();
-  return first != nullptr && first->Root() ? first : nullptr;
-}
-
-TubeViewBase* UiController::LastTube() const {
-  const vials::LevelView* view = m_levelView.Get();
-  if (view == nullptr || view->Tubes().empty()) return nullptr;
-  TubeViewBase* last = view->Tubes().back().Get();
-  return last != nullptr && last->Root() ? last : nullptr;
-}
-
-Vector3 UiController::TubeToHintPosition(const Node& tubeTransform, HintPosition hintPosition) const {
-  Vector3 position = tubeTransform.WorldPosition();
-  position.x += hintPosition == HintPosition::Right ? m_hintHorizontalOffset : -m_hintHorizontalOffset;
-  return position;
+Vector3 UiController::HintPositionBeside(Vector3 tube, HintPosition hintPosition) const {
+  tube.x += hintPosition == HintPosition::Right ? m_hintHorizontalOffset : -m_hintHorizontalOffset;
+  return tube;
 }
 
 void UiController::ShowInstruction(const Template<Component>& hintTemplate, const Vector3& position) {
@@ -563,15 +655,12 @@ void UiController::ShowColorInstruction() {
   ColorHintController* hint = GetScene().Instantiate(_colorHintTemplate, &canvas->GetNode());
   _hint = &hint->Object();
   m_hintKind = HintKind::Color;
+  m_hintTube = -1;
+  if (m_dialogLayerUp) hint->Object().SetActive(false);
   hint->OnClose = [this] {
     OnButtonPressed();
     DestroyHint();
   };
-}
-
-void UiController::OnFirstTubeSelected(TubeViewBase* tube) {
-  if (tube != nullptr) tube->Selected.Unsubscribe<&UiController::OnFirstTubeSelected>(this);
-  if (TubeViewBase* last = LastTube()) ShowPourInstruction(last->Root()->GetNode());
 }
 
 void UiController::DestroyHint() {
@@ -581,6 +670,7 @@ void UiController::DestroyHint() {
   hint->Destroy();
   _hint = nullptr;
   m_hintKind = HintKind::None;
+  m_hintTube = -1;
 }
 
 // [SECTION] haptics

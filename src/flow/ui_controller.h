@@ -3,10 +3,16 @@
 // before the first frame, reacts to the level being won (or skipped) with the congratulations
 // dialog and confetti after a short delay, stores the next level number only when the player
 // presses the dialog's next button, restarts the level on the replay button, opens the settings
-// menu and its follow-up dialogs, dims the screen behind every dialog with a fading shadow,
+// menu and its follow-up dialogs, dims the screen behind every dialog with a fading shadow (its
+// controls drawn disabled meanwhile, and level 2's colour hint hidden: one dialog at a time),
 // keeps the level number and the three controls (menu, replay, add-tube toggle) in step, and
 // moves those controls clear of the notch on notched phones. It owns the tutorial hints and the
 // haptic effects, which other components reach through their reference to it.
+//
+// Level 1's hints follow the board and the lifted tube, whatever the player tapped: with a tube
+// lifted the pour hint points at a tube it can go to, with none the tap hint at a tube to lift
+// that leads on (see TutorialGuide), each on a side of its tube where no other tube stands when
+// there is one.
 //
 // Dialogs are cloned from templates under the dialogs canvas, remembered in their field and
 // destroyed when done with; the dialogs canvas is active only while the shadow is shown or
@@ -19,6 +25,7 @@
 //   [SECTION] dialogs            menu and confirmation callbacks, the shadow
 //   [SECTION] hints              tap, pour and colour hints of the tutorial levels
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -33,6 +40,7 @@
 #include "flow/menu_controller.h"
 #include "flow/player_aids_controller.h"
 #include "flow/stuck_controller.h"
+#include "flow/tutorial_guide.h"
 #include "generation/model_controller.h"
 #include "interaction/tube_filled_feedback.h"
 #include "interaction/tube_selection_view.h"
@@ -69,12 +77,21 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
   void SetConfirmationTemplate(Template<ConfirmationController> t) { _confirmationTemplate = std::move(t); }
   void SetCongratulationsTemplate(Template<CongratulationsController> t) { _congratulationsTemplate = std::move(t); }
   void SetCrackerTemplate(Template<Component> t) { _crackerTemplate = std::move(t); }
-  // canvases: the dialogs' parent and its full-screen shadow, the hints' parent
+  // canvases: the screen's controls, out of play while a dialog has the pointer; the dialogs'
+  // parent and its full-screen shadow; the hints' parent
+  void SetScreenCanvas(Ref<Canvas> canvas) { m_screenCanvas = std::move(canvas); }
   void SetDialogsCanvas(Ref<Canvas> canvas) { _dialogsCanvas = std::move(canvas); }
   void SetDialogsBackground(Ref<Image> shadow) { _dialogsBkg = std::move(shadow); }
   void SetHintsCanvas(Ref<Canvas> canvas) { _hintsCanvas = std::move(canvas); }
-  void SetTapHintTemplate(Template<Component> t) { _tapHintTemplate = std::move(t); }
-  void SetPourHintTemplate(Template<Component> t) { _pourHintTemplate = std::move(t); }
+  // The pointing hints, each for either side of its tube (on its left it points right), and for
+  // a tube between two others (`between`: the caption keeps below the glasses, clear of the
+  // neighbour).
+  void SetTapHintTemplate(HintPosition side, bool between, Template<Component> t) {
+    _tapHintTemplates[Place(side, between)] = std::move(t);
+  }
+  void SetPourHintTemplate(HintPosition side, bool between, Template<Component> t) {
+    _pourHintTemplates[Place(side, between)] = std::move(t);
+  }
   void SetColorHintTemplate(Template<ColorHintController> t) { _colorHintTemplate = std::move(t); }
   // the controls
   void SetMenuButton(Ref<Button> button) { _menuButton = std::move(button); }
@@ -123,6 +140,8 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
   CongratulationsController* Congratulations() const { return _congratulations.Get(); }
   StuckController* Stuck() const { return m_stuck.Get(); }
   SceneObject* Hint() const { return _hint.Get(); }
+  // the model index of the tube the tap or pour hint points at; -1 when there is none
+  int HintTube() const { return _hint ? m_hintTube : -1; }
   const std::vector<Ref<SceneObject>>& Crackers() const { return _crackers; }
   bool IsFading() const { return IsRoutineRunning(m_fadeRoutine); }
 
@@ -136,13 +155,11 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
   // number still names the level just won.
   void LevelCompleted();
 
-  // hints beside a tube's node; the colour hint where its template places it
-  void ShowTapInstruction(Node& tubeTransform);
-  void ShowPourInstruction(Node& tubeTransform);
+  // the colour hint where its template places it
   void ShowColorInstruction();
   // The board was rebuilt in place (an extra tube). Moves in flight ended with the old views, so
   // a win one of them was about to announce is checked here; a hint beside a tube moves to the
-  // new views, so it never stands over one, and the tap hint waits for the new first tube.
+  // new views, so it never stands over one, and points where the new board leads.
   void OnBoardRebuilt();
 
   // haptics
@@ -161,12 +178,17 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
+  // Level 1's hints catch up with the taps, undos and moves of the frame.
+  void LateUpdate() override;
 
  private:
   // [SECTION] level flow
   void StartLevel(bool isRestart);
-  // The game start: the attempt the player left, when one is stored; false when there is none.
+  // The game start: the attempt the player left, when one is stored or the saved layout is
+  // still the level's; false when there is none.
   bool ResumeLevel();
+  // The win, when the board as it now stands is won.
+  void FinishIfWon();
   void LevelCompletedImpl();
   void InitCrackers();
   void OnNextLevelPressed();
@@ -214,27 +236,36 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
   void HideShadow();
   void StopFadeRoutine();
   Routine StartFadeRoutine(float alpha);
+  // The shadow takes the pointer (a dialog is open) or lets it through: the screen's controls
+  // go out of play and back, and the colour hint, a dialog of its own, hides and comes back.
+  void SetDialogLayerUp(bool up);
   Node* DialogsParent() const;
   const ThemeObject* CurrentTheme() const;
 
   // [SECTION] hints
+  static std::size_t Place(HintPosition side, bool between) {
+    return (side == HintPosition::Right ? 1 : 0) + (between ? 2 : 0);
+  }
+  // Level 1's hint for the board and the lifted tube as they are now, unless it already shows it.
+  void FollowTutorial();
+  void ShowPointingHint(const TutorialStep& step);
   void ShowInstruction(const Template<Component>& hintTemplate, const Vector3& position);
-  Vector3 TubeToHintPosition(const Node& tubeTransform, HintPosition hintPosition) const;
-  void OnFirstTubeSelected(TubeViewBase* tube);
+  // A hint's root beside a tube's foot.
+  Vector3 HintPositionBeside(Vector3 tube, HintPosition hintPosition) const;
   void DestroyHint();
-  TubeViewBase* FirstTube() const;
-  TubeViewBase* LastTube() const;
 
   // editor values: templates and canvases
   Template<MenuController> _menuTemplate;
   Template<ConfirmationController> _confirmationTemplate;
   Template<CongratulationsController> _congratulationsTemplate;
   Template<Component> _crackerTemplate;
+  Ref<Canvas> m_screenCanvas;
   Ref<Canvas> _dialogsCanvas;
   Ref<Image> _dialogsBkg;
   Ref<Canvas> _hintsCanvas;
-  Template<Component> _tapHintTemplate;  // the hint templates are empty until the scene has hints
-  Template<Component> _pourHintTemplate;
+  // the hint templates are empty until the scene has hints; by Place
+  std::array<Template<Component>, 4> _tapHintTemplates;
+  std::array<Template<Component>, 4> _pourHintTemplates;
   Template<ColorHintController> _colorHintTemplate;
   // editor values: controls
   Ref<Button> _menuButton;
@@ -270,11 +301,21 @@ class UiController : public Component, public TubeFilledFeedback, public Setting
   Ref<SceneObject> _hint;
   enum class HintKind { None, Tap, Pour, Color };
   HintKind m_hintKind = HintKind::None;  // which hint _hint is
+  int m_hintTube = -1;                    // the tube a tap or pour hint points at
+  // level 1's guided hints: what the shown one was chosen for (the lifted tube, -1 for none;
+  // the board), so a change of either picks the next
+  bool m_tutorialGuided = false;
+  int m_guidedLifted = -1;
+  std::vector<TubeModel> m_guidedBoard;
+  bool m_guidedFresh = false;  // a board chosen for, since the last level start or rebuild
+  std::vector<Vector3> m_tubeHomes;  // each tube view's foot where the layout put it, by view
+  TutorialGuide m_guide;
   Ref<MenuController> _menu;
   Ref<ConfirmationController> _confirmation;
   Ref<CongratulationsController> _congratulations;
   Ref<StuckController> m_stuck;
   RoutineHandle m_fadeRoutine;
+  bool m_dialogLayerUp = false;
 
   // what OnEnable subscribed to, so OnDisable removes exactly that
   Ref<Button> m_subscribedMenuButton;

@@ -223,9 +223,11 @@ void BuildFrameRate(Scene& scene, const SpriteLibrary& sprites, const DeveloperT
   out.fps->SetText(text);
 
   if (!setup.developer) return;
-  // Beside the developer's skip button.
-  ui::ButtonParts button = ui::AddButton(scene, "FrameRateButton", canvas, ui::BOTTOM, {250, 90}, {150, 96},
-                                         sprites.Get(art::BUTTON_WIDE), DEVELOPER_TINT);
+  // In the bottom-right corner, clear of the player's controls on every screen shape (the hint
+  // button ends 325 units right of the middle, this starts 125 left of the edge) and, over the
+  // dialogs, of theirs (they stand in the middle); the bottom-left corner is the cheat panel's.
+  ui::ButtonParts button = ui::AddButton(scene, "FrameRateButton", canvas, {{1, 0}, {0.5F, 0.5F}}, {-70, 90},
+                                         {110, 90}, sprites.Get(art::BUTTON_WIDE), DEVELOPER_TINT);
   ui::AddButtonLabel(scene, button, "FPS", ui::OnColorStyle(art::PlainFont(), 38));
   out.fpsButton = button.button;
   out.fpsButton->Clicked.Subscribe<&FpsController::ToggleLabel>(out.fps);

@@ -436,6 +436,7 @@ struct HintArt {
 constexpr Vector2 HAND_SIZE{132, 178};
 constexpr float HAND_TRAVEL = 18;       // the press, towards the tube
 constexpr float HAND_HEIGHT = 230;      // above the glass's bottom: the middle of a four-ball tube
+constexpr float HAND_HEIGHT_LOW = 110;  // between two tubes: its lowest ball, near the caption below
 constexpr float FINGER_GAP = 14;        // between the fingertip at full travel and the glass
 constexpr float CAPTION_GAP = 18;       // between the caption and the glass
 // Five short lines at the caption's size: the longest captions (French, German) need them, and
@@ -444,11 +445,14 @@ constexpr Vector2 CAPTION_SIZE{300, 320};
 constexpr double CAPTION_TEXT = 44;      // reference units; never under CAPTION_TEXT_MIN, to read
 constexpr double CAPTION_TEXT_MIN = 40;  // from a phone held at arm's length
 
-// The tap hint (`side` -1: left of the tube, pointing right) or the pour hint (+1: right of it,
-// pointing left, the hand mirrored): the pressing hand and a caption under it, both kept off the
-// tube; neither takes the pointer, so the tube under the finger can still be tapped.
-Template<Component> PointingHintTemplate(const HintArt& art, const std::string& name, const std::string& key, float side) {
-  return [art, name, key, side](Scene& scene) -> Component* {
+// A tap or pour hint on one side of its tube (`side` -1: left of the tube, pointing right; +1:
+// right of it, pointing left, the hand mirrored): the pressing hand and a caption under it, both
+// kept off the tube; neither takes the pointer, so the tube under the finger can still be tapped.
+// Between two tubes (`between`) the gap holds the hand alone: it points low at the tube, and the
+// caption hangs below the glasses, under the hand.
+Template<Component> PointingHintTemplate(const HintArt& art, const std::string& name, const std::string& key, float side,
+                                         bool between) {
+  return [art, name, key, side, between](Scene& scene) -> Component* {
     SceneObject& root = scene.CreateUiObject(name);
     root.GetNode().AsRect()->SetSizeDelta({0, 0});
     auto* fonts = root.AddComponent<FontController>();
@@ -458,7 +462,8 @@ Template<Component> PointingHintTemplate(const HintArt& art, const std::string& 
     const float tipAhead = HAND_SIZE.y * 0.46F;
     const float handX = towardTube * (art.tubeClearance - FINGER_GAP - HAND_TRAVEL - tipAhead);
 
-    SceneObject& hand = ui::Box(scene, "Hand", &root.GetNode(), ui::CENTRE, {handX, HAND_HEIGHT}, HAND_SIZE);
+    const float handY = between ? HAND_HEIGHT_LOW : HAND_HEIGHT;
+    SceneObject& hand = ui::Box(scene, "Hand", &root.GetNode(), ui::CENTRE, {handX, handY}, HAND_SIZE);
     hand.GetNode().SetLocalEulerAngles({0, 0, -90.0F * towardTube});
     Image* picture = ui::AddImage(hand, towardTube > 0 ? art.hand : art.handMirrored);
     picture->SetPreserveAspect(true);
@@ -468,8 +473,9 @@ Template<Component> PointingHintTemplate(const HintArt& art, const std::string& 
 
     // Under the hand, centred on it as far as the glass allows.
     const float nearLimit = art.tubeClearance - CAPTION_GAP - CAPTION_SIZE.x * 0.5F;
-    const float captionX = towardTube * std::min(towardTube * handX, nearLimit);
-    const float captionY = HAND_HEIGHT - HAND_SIZE.x * 0.5F - 20 - CAPTION_SIZE.y * 0.5F;
+    const float captionX = between ? handX : towardTube * std::min(towardTube * handX, nearLimit);
+    const float captionY = between ? -CAPTION_GAP - CAPTION_SIZE.y * 0.5F
+                                   : HAND_HEIGHT - HAND_SIZE.x * 0.5F - 20 - CAPTION_SIZE.y * 0.5F;
     SceneObject& caption = ui::Box(scene, "Caption", &root.GetNode(), ui::CENTRE, {captionX, captionY}, CAPTION_SIZE);
     ui::AddImage(caption, art.bubble);
     // Padded off the bubble's rounded corners.
@@ -615,8 +621,12 @@ GameInterface BuildGameInterface(Scene& scene, const SpriteLibrary& sprites, con
   const HintArt hintArt{sprites.Get(art::HAND),        sprites.Get(art::HAND_MIRRORED), sprites.Get(art::HINT_BUBBLE),
                         sprites.Get(art::PANEL),       sprites.Get(art::BUTTON_WIDE),   art::RoundedFont(),
                         options.hintTubeClearance};
-  out.tapHintTemplate = PointingHintTemplate(hintArt, "TapHint", "hint.tap", -1.0F);
-  out.pourHintTemplate = PointingHintTemplate(hintArt, "PourHint", "hint.pour", 1.0F);
+  for (std::size_t place = 0; place < 4; ++place) {
+    const float side = place % 2 == 0 ? -1.0F : 1.0F;
+    const bool between = place >= 2;
+    out.tapHintTemplates[place] = PointingHintTemplate(hintArt, "TapHint", "hint.tap", side, between);
+    out.pourHintTemplates[place] = PointingHintTemplate(hintArt, "PourHint", "hint.pour", side, between);
+  }
   out.colorHintTemplate = ColorHintTemplate(hintArt, options.colorHintPlace);
   out.backgroundsMenuTemplate = BackgroundsMenuTemplate(art, sprites);
   return out;

@@ -11,6 +11,7 @@
 // the 1080 x 1920 reference canvas, so hints are authored at the same sizes as the rest of the
 // interface.
 
+#include <array>
 #include <string>
 
 #include "flow/build_manifest.h"
@@ -65,10 +66,12 @@ struct GameInterface {
   Template<CongratulationsController> congratulationsTemplate;
   Template<StuckController> stuckTemplate;
   Template<Component> crackerTemplate;
-  // hints, each rooted at the spot it is cloned at: the tap and pour hints beside a tube's node
-  // (left and right of it), the colour hint at its own place below the board
-  Template<Component> tapHintTemplate;
-  Template<Component> pourHintTemplate;
+  // hints, each rooted at the spot it is cloned at: the tap and pour hints beside a tube's node,
+  // by side (0: left of it, pointing right; 1: right of it, pointing left) and then for a tube
+  // between two others (2, 3: the caption below the glasses); the colour hint at its own place
+  // below the board
+  std::array<Template<Component>, 4> tapHintTemplates;
+  std::array<Template<Component>, 4> pourHintTemplates;
   Template<ColorHintController> colorHintTemplate;
   Template<BackgroundsMenuView> backgroundsMenuTemplate;
 };

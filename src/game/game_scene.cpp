@@ -321,11 +321,15 @@ void GameScene::BuildInterfaceAndFlow(AudioEffectsController* effects, Backgroun
   m_flow->SetConfirmationTemplate(m_interface.confirmationTemplate);
   m_flow->SetCongratulationsTemplate(m_interface.congratulationsTemplate);
   m_flow->SetCrackerTemplate(m_interface.crackerTemplate);
+  m_flow->SetScreenCanvas(m_interface.canvas);
   m_flow->SetDialogsCanvas(m_interface.dialogsCanvas);
   m_flow->SetDialogsBackground(m_interface.dialogsShadow);
   m_flow->SetHintsCanvas(m_interface.hintsCanvas);
-  m_flow->SetTapHintTemplate(m_interface.tapHintTemplate);
-  m_flow->SetPourHintTemplate(m_interface.pourHintTemplate);
+  for (std::size_t place = 0; place < 4; ++place) {
+    const HintPosition side = place % 2 == 0 ? HintPosition::Left : HintPosition::Right;
+    m_flow->SetTapHintTemplate(side, place >= 2, m_interface.tapHintTemplates[place]);
+    m_flow->SetPourHintTemplate(side, place >= 2, m_interface.pourHintTemplates[place]);
+  }
   m_flow->SetColorHintTemplate(m_interface.colorHintTemplate);
   m_flow->SetHintHorizontalOffset(T::HINT_HORIZONTAL_OFFSET);
   m_flow->SetMenuButton(m_interface.menuButton);
@@ -560,6 +564,8 @@ std::optional<nlohmann::json> GameScene::DumpHint() {
   if (const SceneObject* shown = m_flow->Hint()) {
     hint = point(shown->GetNode());
     hint["name"] = shown->Name();
+    // the tube a tap or pour hint points at
+    if (const int tube = m_flow->HintTube(); tube >= 0) hint["tube"] = tube;
   }
   const bool layer = m_interface.hintsCanvas->Object().ActiveSelf();
   return nlohmann::json{{"hint", hint}, {"layerActive", layer}, {"tubes", tubes}};

@@ -104,17 +104,20 @@ struct UiWalk {
     if (!node.Object().ActiveInHierarchy()) return;
     for (const auto& owned : node.Object().Components()) {
       if (!Visible(*owned)) continue;
-      if (dynamic_cast<const Selectable*>(owned.get()) != nullptr) AddControl(node);
+      if (const auto* control = dynamic_cast<const Selectable*>(owned.get())) AddControl(node, *control);
       if (const auto* label = dynamic_cast<const Text*>(owned.get())) AddText(node, *label);
     }
     for (const Node* child : node.Children()) Visit(*child);
   }
 
-  void AddControl(const Node& node) {
+  void AddControl(const Node& node, const Selectable& control) {
     const Canvas* canvas = EnclosingUiCanvas(node);
     if (canvas == nullptr || canvas->RenderMode() != CanvasRenderMode::ScreenSpaceOverlay) return;
     const std::optional<Rect> rect = UiRectInPixels(node, width, height);
-    if (rect) controls.push_back({{"name", PathOf(node)}, {"rect", ToJson(*rect)}});
+    // interactable: it takes a tap now (not resting, and not under a dialog's shadow)
+    if (rect) {
+      controls.push_back({{"name", PathOf(node)}, {"rect", ToJson(*rect)}, {"interactable", control.IsInteractable()}});
+    }
   }
 
   void AddText(const Node& node, const Text& label) {

@@ -21,18 +21,28 @@ std::optional<GameVariant> ParseVariant(std::string_view name);
 class AppSettings {
  public:
   static constexpr int DEFAULT_LEVEL_NUMBER = 1;
+  // The last level: the count stops here, where the level label still shows the number at its
+  // full size in every language (no one gets this far by play).
+  static constexpr int LAST_LEVEL_NUMBER = 99'999;
 
   static constexpr const char* LEVEL_NUMBER_KEY = "LevelNumber";
   static constexpr const char* SOUND_ENABLED_KEY = "SoundEnabled";
   static constexpr const char* VIBRATION_ENABLED_KEY = "VibrationEnabled";
   static constexpr const char* CURRENT_LEVEL_KEY = "CurrentLevel";
+  static constexpr const char* CURRENT_LEVEL_NUMBER_KEY = "CurrentLevelNumber";
   static constexpr const char* VARIANT_KEY = "Variant";
   static constexpr const char* CURRENT_MOVES_KEY = "CurrentMoves";
   static constexpr const char* SYMBOLS_ENABLED_KEY = "SymbolsEnabled";
 
-  // The level the player is on, from 1. A stored number below 1 (only another program can
-  // write one) reads as 1.
+  // The level the player is on, from 1 to LAST_LEVEL_NUMBER. The game stores it as an integer;
+  // what else another program may have put there reads as follows, and stays stored until the
+  // next level is: a number above the last level as the last level; the digits of a level
+  // number as text (such as "240") as that number; anything else (a number below 1, a fraction,
+  // other text) as level 1.
   static int LevelNumber();
+  // One line for the log when the stored value is not a level number as the game writes it:
+  // the key, the value and the level played instead. None when it is, or nothing is stored.
+  static std::optional<std::string> LevelNumberProblem();
   static void SetLevelNumber(int levelNumber);
 
   // True exactly when the stored integer is 1; missing reads as on.
@@ -49,6 +59,11 @@ class AppSettings {
   // LevelJsonError when nothing was saved or the text is not a level.
   static LevelModel CurrentLevel();
   static void SetCurrentLevel(const LevelModel& level);
+  // The level number the saved layout was dealt for, 0 when none is stored (the layout is
+  // used up once that level is won).
+  static int CurrentLevelNumber();
+  static void SetCurrentLevelNumber(int levelNumber);
+  static void ClearCurrentLevelNumber();
 
   // What has been done since the saved starting layout (generation/saved_play.h), as its text;
   // empty when nothing is stored. One write per change; Clear deletes the key, and only when
@@ -71,7 +86,7 @@ class AppSettings {
   // Back to level 1; the saved layout, switches and themes stay.
   static void SetCurrentLevelToDefault();
 
-  // The number after `levelNumber`, staying at the largest 32-bit number instead of wrapping.
+  // The number after `levelNumber`; from the last level on, the same number (it never wraps).
   static int NextLevelNumber(int levelNumber);
 };
 

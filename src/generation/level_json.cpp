@@ -117,6 +117,10 @@ LevelModel ReadLevelJson(std::string_view text) {
     throw LevelJsonError("text of " + std::to_string(text.size()) + " bytes is longer than the limit of " +
                          std::to_string(LevelJsonLimits::MAX_TEXT_BYTES));
   }
+  // The parser takes a NUL for the end of the text and would not see what follows it.
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    throw LevelJsonError("not valid JSON at byte " + std::to_string(nul + 1));
+  }
   Json root;
   try {
     root = Json::parse(text.begin(), text.end());

@@ -54,21 +54,25 @@ void ModelController::Generate(int currentLevel) {
     return;
   }
   m_level = GenerateModel(currentLevel);
+  // The number after the layout: a number on file always names the layout beside it.
   AppSettings::SetCurrentLevel(m_level);
+  AppSettings::SetCurrentLevelNumber(currentLevel);
 }
 
-void ModelController::Reload(int currentLevel) {
+bool ModelController::Reload(int currentLevel) {
   if (IsTutorial(currentLevel)) {
     m_level = GenerateTutorial(currentLevel);
-    return;
+    return true;
   }
   try {
     m_level = AppSettings::CurrentLevel();
+    return true;
   } catch (const LevelJsonError& error) {
     Log::Warning("the saved layout of level " + std::to_string(currentLevel) + " (preference \"" +
                  AppSettings::CURRENT_LEVEL_KEY + "\") cannot be read (" + error.what() +
                  "); the level starts with a fresh layout");
     Generate(currentLevel);
+    return false;
   }
 }
 
@@ -130,7 +134,8 @@ LevelModel ModelController::GenerateModel(int currentLevel) {
 bool ModelController::LayoutAccepted(const LevelModel& level) {
   if (m_layoutCheck) return m_layoutCheck(level);
   m_solver.Solve(level, PROOF_STATE_BUDGET, m_proof);
-  return m_proof.status == SolveStatus::Solved;
+  // A layout won as dealt (a row of one colour) is played as it always was.
+  return m_proof.status == SolveStatus::Solved || m_proof.status == SolveStatus::Won;
 }
 
 void ModelController::Update() {

@@ -45,11 +45,13 @@ class ModelController : public Component, public LevelSource {
 
   bool IsTutorial(int currentLevel) const;
 
-  // A fresh layout for level `currentLevel`; a generated one is saved as the starting layout.
+  // A fresh layout for level `currentLevel`; a generated one is saved as the starting layout,
+  // with the level's number.
   void Generate(int currentLevel);
   // The saved starting layout again (a tutorial is read again from its text). When nothing
-  // readable was saved, the level is generated afresh and saved, with a warning in the log.
-  void Reload(int currentLevel);
+  // readable was saved, the level is generated afresh and saved, with a warning in the log, and
+  // the answer is false.
+  bool Reload(int currentLevel);
   // One more empty tube of the level's capacity at the end; the saved layout is not changed.
   void AddEmptyTube();
 
@@ -61,7 +63,7 @@ class ModelController : public Component, public LevelSource {
   static LevelParams GenerateLevelParams(int currentLevel) { return vials::GenerateLevelParams(currentLevel); }
 
   // Whether a dealt layout may be played; by default, whether the solver wins it within
-  // PROOF_STATE_BUDGET states. Tests put their own in; an empty one restores the default.
+  // PROOF_STATE_BUDGET states (or finds it won as it is). Tests put their own in; an empty one restores the default.
   using LayoutCheck = std::function<bool(const LevelModel&)>;
   static constexpr std::int64_t PROOF_STATE_BUDGET = Solver::DEFAULT_STATE_BUDGET;
   void SetLayoutCheck(LayoutCheck check) { m_layoutCheck = std::move(check); }

@@ -31,7 +31,7 @@ void TubeSelectionView::Enable() {
   }
   if (LevelView* level = m_level.Get()) {
     for (const Ref<TubeViewBase>& view : level->Tubes()) {
-      if (view != nullptr) view->Selected.Subscribe<&TubeSelectionView::OnTubeSelected>(this);
+      if (view != nullptr && !IsDone(*view)) view->Selected.Subscribe<&TubeSelectionView::OnTubeSelected>(this);
     }
   }
 }
@@ -157,7 +157,9 @@ int TubeSelectionView::MoveSegments(TubeViewBase* from, TubeViewBase* to, TubeMo
   } while (moved < limit && !fromModel->Segments().empty() &&
            ColorsIdentical(fromModel->Segments().back().Color(), run) &&
            (takeBack || Rules().CanMoveSegment(fromModel, toModel)));
-  // From here on the level model holds the new state; the views do not show it yet.
+  // From here on the level model holds the new state; the views do not show it yet. A tube this
+  // move fills is done at once, so a board built again before it lands keeps it done.
+  if (!takeBack && Rules().IsFilled(*toModel)) MarkDone(to->ModelIndex());
   const std::uint64_t move = ++m_moveCount;
   m_animatedTubesTo.emplace_back(to);
   m_modelChanges[ViewKey(*to)].push_back({std::move(snapshots.second), move});
@@ -234,8 +236,14 @@ bool TubeSelectionView::Land(const Ref<TubeViewBase>& to, int key, bool takeBack
   // A state that a newer move has already changed again is no longer the tube's: it neither
   // bursts nor freezes the tube.
   if (target != nullptr && ShowState(*target, change.model, change.version) && change.version == m_latestVersions[key] &&
-      !takeBack && Rules().IsFilled(change.model)) {
-    OnTubeFilled(*target, change.model);
+      Rules().IsFilled(change.model)) {
+    // An undo fills a tube again only when its filling move had been moved out of in flight:
+    // the tube is done once more, without a second burst.
+    if (takeBack) {
+      StopListening(*target);
+    } else {
+      OnTubeFilled(*target, change.model);
+    }
     return true;
   }
   return false;
@@ -246,6 +254,10 @@ void TubeSelectionView::OnTubeFilled(TubeViewBase& tube, const TubeModel& state)
     const Node* top = tube.Top();
     explosion->SetupExplosion(state.Segments().front().Color(), top != nullptr ? top : &tube.GetNode());
   }
+  StopListening(tube);
+}
+
+void TubeSelectionView::StopListening(TubeViewBase& tube) {
   // A filled tube no longer reacts to taps, nor stays the source of the next move; its view has
   // just put every ball in its slot, and no lift may carry one up again.
   StopLiftsOn(tube);
@@ -342,6 +354,20 @@ TubeViewBase* TubeSelectionView::ViewAt(int modelIndex) const {
     if (view != nullptr && view->ModelIndex() == modelIndex) return view.Get();
   }
   return nullptr;
+}
+
+void TubeSelectionView::MarkDone(int modelIndex) {
+  if (std::find(m_doneTubes.begin(), m_doneTubes.end(), modelIndex) == m_doneTubes.end()) m_doneTubes.push_back(modelIndex);
+}
+
+bool TubeSelectionView::IsDoneTube(int modelIndex) const {
+  const ModelController* models = m_modelController.Get();
+  const TubeController* rules = m_tubeController.Get();
+  if (models == nullptr || rules == nullptr) return false;
+  const auto& tubes = models->Level().Tubes();
+  return modelIndex >= 0 && static_cast<std::size_t>(modelIndex) < tubes.size() &&
+         std::find(m_doneTubes.begin(), m_doneTubes.end(), modelIndex) != m_doneTubes.end() &&
+         rules->IsFilled(tubes[static_cast<std::size_t>(modelIndex)]);
 }
 
 TubeModel& TubeSelectionView::LevelTube(const TubeViewBase& view) const {

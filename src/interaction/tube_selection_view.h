@@ -8,7 +8,8 @@
 // it stood right after the move, and the target's view shows the queued snapshots strictly in
 // move order. A move that fills its target starts the burst as it lands and stops listening to
 // that tube; once no move animates any more and some move filled a tube, the move rules check
-// whether the level is won.
+// whether the level is won. Once no move is in flight, a tube reacts to taps exactly when it is
+// not filled.
 //
 // Kept taps. A tube the animation holds (both tubes of a pour until it lets them go) cannot
 // act on a tap at once; the last such tap is kept and acted on the frame the animation frees
@@ -56,7 +57,8 @@ class TubeSelectionView : public Component, public SelectionControl {
   void SetSelectAnimation(Ref<TubeSelectAnimation> animation) { m_selectAnimation = std::move(animation); }
   void SetExplosionController(Ref<TubeExplosionController> controller) { m_explosionController = std::move(controller); }
 
-  // Subscribes to the Selected event of every view of the level, filled tubes included.
+  // Subscribes to the Selected event of every view of the level but those of done tubes: a
+  // board built again (a relaunch, an extra tube) keeps its burst tubes done.
   void Enable() override;
   // Stops every move routine, the reselect routine and both animations, and unsubscribes from
   // the views. The level model keeps every move already tapped.
@@ -79,6 +81,13 @@ class TubeSelectionView : public Component, public SelectionControl {
   // changes, while a move is in flight, when `to` holds fewer than `count` segments or either
   // index is no tube.
   bool TakeBack(int from, int to, int count = 1);
+
+  // Done tubes: filled by a move of this attempt (and full still). They take no taps; a tube full
+  // from the start is not done, it may be poured from. A new attempt forgets them; a resumed one
+  // marks again those its replayed moves filled, before its views are built.
+  void ForgetDoneTubes() { m_doneTubes.clear(); }
+  void MarkDone(int modelIndex);
+  bool IsDoneTube(int modelIndex) const;
 
   // the selected tube, the source of the next move; none when nothing is selected
   TubeViewBase* SelectedTube() const { return m_from.Get(); }
@@ -124,6 +133,8 @@ class TubeSelectionView : public Component, public SelectionControl {
 
   // The burst, and the tube stops reacting to taps.
   void OnTubeFilled(TubeViewBase& tube, const TubeModel& state);
+  void StopListening(TubeViewBase& tube);
+  bool IsDone(const TubeViewBase& view) const { return IsDoneTube(view.ModelIndex()); }
   // Step out of the lists of moves in flight.
   void EndMoveRoutine(std::uint64_t move, int key);
   MoveRoutine* FindRoutine(std::uint64_t move);
@@ -141,6 +152,7 @@ class TubeSelectionView : public Component, public SelectionControl {
   Ref<TubeSelectAnimation> m_selectAnimation;
   Ref<TubeExplosionController> m_explosionController;
 
+  std::vector<int> m_doneTubes;  // model indices, see IsDoneTube
   bool m_wholeRuns = false;
 
   // selection

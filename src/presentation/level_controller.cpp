@@ -24,8 +24,8 @@ void LevelController::StartLevel(int levelNumber) {
 }
 
 void LevelController::ResumeLevel(int levelNumber, const std::function<void()>& replay) {
-  Models().Reload(levelNumber);
-  if (replay) replay();
+  // Steps played onto a fresh layout (the saved one unreadable) would make a board never dealt.
+  if (Models().Reload(levelNumber) && replay) replay();
   UpdateLevel();
   ReportStart(levelNumber);
 }

@@ -26,7 +26,8 @@ class LevelController : public Component {
   // start, a progression Start.
   void RestartLevel(int levelNumber);
   // Level `levelNumber` as the player left it: its saved starting layout, then `replay` (which
-  // changes the current level in place) before the views are built, so nothing animates.
+  // changes the current level in place) before the views are built, so nothing animates. When
+  // the saved layout cannot be read, the fresh one is played without `replay`.
   // Reported as a start, since it is one: "LevelStart" and a progression Start.
   void ResumeLevel(int levelNumber, const std::function<void()>& replay);
   // Rebuilds the views from the current level without producing a new one (after an added

@@ -34,8 +34,9 @@ void RewardedAdsController::ShowRewardedVideo(bool isOn) {
 
 void RewardedAdsController::OnRewardReceived(AdsRewarEarnedEvent& reward) {
   if (reward.RewardType() != AdsRewardType::Tube) return;
+  // The toggle stays on (its tap has it on again once this returns): taken looks the same however
+  // the tube came, through the toggle, the cheat or a resume.
   AddTube();
-  if (Toggle* toggle = m_button.Get()) toggle->SetIsOnWithoutNotify(false);
   if (Image* badge = _adsIcon.Get()) badge->Object().SetActive(false);
 }
 

@@ -29,6 +29,21 @@ std::string FirstWord(const std::string& s, std::string& rest) {
   return s.substr(0, space);
 }
 
+// The line as text that C strings carry whole: each NUL written \0, each backslash \\.
+std::string ShowNuls(std::string_view s) {
+  std::string shown;
+  for (const char c : s) {
+    if (c == '\0') {
+      shown += "\\0";
+    } else if (c == '\\') {
+      shown += "\\\\";
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 }  // namespace
 
 std::vector<ScriptCommand> ParseScript(std::string_view text) {
@@ -41,6 +56,12 @@ std::vector<ScriptCommand> ParseScript(std::string_view text) {
     std::string_view raw = text.substr(start, end - start);
     start = end + 1;
     ++lineNumber;
+    // A NUL is no text a script can mean: the line fails as a whole, comment and all. Messages
+    // travel as C strings (what()), so the NUL is shown, never kept.
+    if (raw.find('\0') != std::string_view::npos) {
+      throw ScriptError("a script line cannot hold a NUL byte (shown as \\0): \"" + ShowNuls(Trim(raw)) + "\"",
+                        lineNumber);
+    }
 
     if (auto hash = raw.find('#'); hash != std::string_view::npos) raw = raw.substr(0, hash);
     std::string line = Trim(raw);

@@ -8,7 +8,8 @@
 // dialog is open) or has no hit area on screen prints a `miss` line instead of failing.
 //
 // Parsing checks every line before anything runs, so a bad line fails the script at once
-// with the line's number.
+// with the line's number. A line holding a NUL byte fails whole; its message shows the line
+// with each NUL as \0.
 
 #include <stdexcept>
 #include <string>

@@ -52,6 +52,8 @@ std::string_view SolveStatusName(SolveStatus status) {
   switch (status) {
     case SolveStatus::Solved:
       return "solved";
+    case SolveStatus::Won:
+      return "won";
     case SolveStatus::Unsolvable:
       return "unsolvable";
     case SolveStatus::Unknown:
@@ -163,6 +165,12 @@ struct Solver::Workspace {
   std::vector<std::uint64_t> sorted;  // the values of each class's tubes, ascending
   std::vector<std::uint64_t> stagedSorted;
   int filled = 0;
+  // Tubes full of one colour that no move filled, or over their capacity. While there are none
+  // (as in every generated level) a pour of all that fits is as good as any part of it, and no
+  // move makes one; while there are, a win may need a run split or a full tube broken, so every
+  // amount is tried. Counted only when the level starts with one (`looseLevel`).
+  bool looseLevel = false;
+  int loose = 0;
   // Tube sets, `setWords` words each, of tubes not frozen: the sources (not empty), the takers
   // (not empty, room left), the empty tubes of each class, and for each colour id the sources
   // with that colour on top and the takers of it.
@@ -184,11 +192,47 @@ struct Solver::Workspace {
   std::int64_t states = 0;  // distinct states visited, the start included
   bool pending = false;     // a new state is applied but not yet entered (a slice ran out there)
   Pour pendingPour;
-  VisitedSet visited;
+  // The storage that grows with the states walked, all counted in `bytes`: a walk that would
+  // need more than its limit ends unknown (`spent`) instead.
+  ByteAccount bytes;
+  VisitedSet visited{bytes};
   std::vector<Frame> frames;
   std::vector<Pour> moves;  // the listed pours of the states on the walk are moves[0, moveEnd)
   std::uint32_t moveEnd = 0;
+  bool spent = false;
   std::vector<int> emptyList;
+
+  // Lists the moves of the state just reached and puts it on the walk, unless that spends the
+  // bytes.
+  void Enter(const Pour& entry) {
+    const std::uint32_t begin = moveEnd;
+    const std::uint32_t end = AddMoves();
+    if (spent || (frames.size() == frames.capacity() && !GrowFrames())) {
+      spent = true;
+      return;
+    }
+    frames.push_back(Frame{begin, end, begin, entry});
+  }
+  // Twice the frames' room; false (and nothing changed) when the bytes are spent.
+  [[gnu::noinline]] bool GrowFrames() {
+    const std::size_t capacity = std::max<std::size_t>(256, 2 * frames.capacity());
+    if (!bytes.Take(capacity * sizeof(Frame))) return false;
+    std::vector<Frame> more;
+    more.reserve(capacity);
+    more.assign(frames.begin(), frames.end());
+    bytes.Give(frames.capacity() * sizeof(Frame));
+    frames.swap(more);
+    return true;
+  }
+  // `size` pours' room, the first `keep` kept; false (and nothing changed) when the bytes are spent.
+  [[gnu::noinline]] bool GrowMoves(std::size_t keep, std::size_t size) {
+    if (!bytes.Take(size * sizeof(Pour))) return false;
+    std::vector<Pour> more(size);
+    std::copy(moves.begin(), moves.begin() + static_cast<std::ptrdiff_t>(keep), more.begin());
+    bytes.Give(moves.capacity() * sizeof(Pour));
+    moves.swap(more);
+    return true;
+  }
 
   bool Load(const LevelModel& level);
   bool ColoursDistinct();
@@ -331,6 +375,7 @@ struct Solver::Workspace {
                       static_cast<int>(source.filled) + static_cast<int>(target.filled);
     next.wins = target.filled && count == this->target;
   }
+  static int Loose(const Tube& t) { return static_cast<int>((t.filled && !t.frozen) || t.size > t.capacity); }
   // Makes the staged pour.
   void Commit() {
     const Staged& next = staged;
@@ -340,6 +385,7 @@ struct Solver::Workspace {
     Move(next.to, target, next.target);
     filled += static_cast<int>(next.source.filled) + static_cast<int>(next.target.filled) - static_cast<int>(source.filled) -
               static_cast<int>(target.filled);
+    if (looseLevel) loose += Loose(next.source) + Loose(next.target) - Loose(source) - Loose(target);
     source = next.source;
     target = next.target;
     key.swap(stagedKey);
@@ -362,9 +408,13 @@ struct Solver::Workspace {
 
   // Appends the pours of the current state to `moves`, the one to try first in front; returns
   // the new end.
-  std::uint32_t AddMoves() { return setWords == 1 ? ListMoves<1>() : ListMoves<0>(); }
-  // `Words` is setWords when known at compile time (up to 64 tubes), else 0.
-  template <int Words>
+  std::uint32_t AddMoves() {
+    if (loose > 0) return setWords == 1 ? ListMoves<1, true>() : ListMoves<0, true>();
+    return setWords == 1 ? ListMoves<1, false>() : ListMoves<0, false>();
+  }
+  // `Words` is setWords when known at compile time (up to 64 tubes), else 0. `EveryAmount`
+  // while a tube is loose: pours of every amount up to all that fits.
+  template <int Words, bool EveryAmount>
   std::uint32_t ListMoves();
 };
 
@@ -481,6 +531,7 @@ bool Solver::Workspace::Load(const LevelModel& level) {
   sorted.resize(static_cast<std::size_t>(tubes));
   stagedSorted.resize(sorted.size());
   filled = 0;
+  loose = 0;
   for (int i = 0; i < tubes; ++i) {
     Tube& t = tube[static_cast<std::size_t>(i)];
     Refresh(t);
@@ -490,7 +541,9 @@ bool Solver::Workspace::Load(const LevelModel& level) {
     Record(i, t, key.data());
     hash += t.hash;
     filled += static_cast<int>(t.filled);
+    loose += Loose(t);
   }
+  looseLevel = loose > 0;
   if (sortedKeys) {
     for (std::size_t k = 0; k < members.size(); ++k) sorted[k] = KeyValue(members[k], tube[static_cast<std::size_t>(members[k])]);
     for (const Class& group : classes) std::sort(sorted.begin() + group.begin, sorted.begin() + group.end);
@@ -648,7 +701,7 @@ bool Solver::Workspace::SameAsStaged(const std::uint64_t* stored) {
   return true;
 }
 
-template <int Words>
+template <int Words, bool EveryAmount>
 std::uint32_t Solver::Workspace::ListMoves() {
   const int setWords = Words > 0 ? Words : this->setWords;
   // Empty tubes of one capacity are interchangeable: only the first of each class is a target,
@@ -691,7 +744,7 @@ std::uint32_t Solver::Workspace::ListMoves() {
   // With no empty tube only those have moves, a few among many sources in most states.
   const std::uint64_t* sources = empties == 0 ? withTakers : Sources();
 
-  const std::size_t most = tube.size() + static_cast<std::size_t>(empties);  // pours from one source
+  const std::size_t most = tube.size() + static_cast<std::size_t>(empties);  // pours from one source of one amount
   Pour* out = moves.data() + moveEnd;
   std::ptrdiff_t best = 0;  // from moveEnd: the first of the highest score, as the walk picks
   int bestScore = -1 << 16;
@@ -706,13 +759,17 @@ std::uint32_t Solver::Workspace::ListMoves() {
   };
   for (int sw = 0; sw < setWords; ++sw) {
     for (std::uint64_t pending = sources[sw]; pending != 0; pending &= pending - 1) {
-      if (static_cast<std::size_t>(out - moves.data()) + most > moves.size()) {
-        const auto at = out - moves.data();
-        moves.resize(std::max<std::size_t>(moves.size() * 2, 256) + most);
-        out = moves.data() + at;
-      }
       const int a = sw * 64 + std::countr_zero(pending);
       const Tube& from = tube[static_cast<std::size_t>(a)];
+      const std::size_t fromOne = EveryAmount ? most * static_cast<std::size_t>(from.run) : most;
+      if (static_cast<std::size_t>(out - moves.data()) + fromOne > moves.size()) {
+        const auto at = out - moves.data();
+        if (!GrowMoves(static_cast<std::size_t>(at), std::max<std::size_t>(moves.size() * 2, 256) + fromOne)) {
+          spent = true;
+          return moveEnd;
+        }
+        out = moves.data() + at;
+      }
       if ((withTakers[sw] & pending & (~pending + 1)) != 0) {
         const std::uint64_t* takers = Takers(from.top);
         const std::uint64_t self = 1ULL << (static_cast<unsigned>(a) & 63U);
@@ -726,16 +783,20 @@ std::uint32_t Solver::Workspace::ListMoves() {
             // a clean tube poured onto a mixed one undoes sorting
             if (from.uniform && !to.uniform) score -= 45;
             add(a, b, amount, score);
+            for (int part = 1; EveryAmount && part < amount; ++part) add(a, b, part, part);
           }
         }
       }
       for (int k = 0; k < empties; ++k) {
         const int b = emptyList[static_cast<std::size_t>(k)];
         const Tube& to = tube[static_cast<std::size_t>(b)];
-        // Pouring a one-colour tube whole into an empty one of its kind only swaps two tubes.
-        if (from.uniform && from.group == to.group) continue;
         const int amount = std::min(from.run, to.room);
-        add(a, b, amount, 10 + (amount == from.run ? 5 : 0));
+        // Pouring a one-colour tube whole into an empty one of its kind only swaps two tubes,
+        // unless the tube is full (the pour fills the other, which may win) or over its capacity
+        // (only part of it goes): loose tubes, which only a loose state has.
+        const bool swaps = from.uniform && from.group == to.group && (!EveryAmount || from.size < from.capacity);
+        if (!swaps) add(a, b, amount, 10 + (amount == from.run ? 5 : 0));
+        for (int part = 1; EveryAmount && part < amount; ++part) add(a, b, part, part);
       }
     }
   }
@@ -745,7 +806,7 @@ std::uint32_t Solver::Workspace::ListMoves() {
   return moveEnd;
 }
 
-Solver::Solver() : m_work(std::make_unique<Workspace>()) {}
+Solver::Solver() : m_work(std::make_unique<Workspace>()) { m_work->bytes.SetLimit(DEFAULT_BYTE_BUDGET); }
 Solver::~Solver() = default;
 Solver::Solver(Solver&&) noexcept = default;
 Solver& Solver::operator=(Solver&&) noexcept = default;
@@ -786,6 +847,10 @@ void Solver::Continue(std::int64_t stateBudget, SolveResult& result) {
   Walk(limit, result);
 }
 
+std::size_t Solver::Bytes() const { return m_work->bytes.Held(); }
+
+std::size_t Solver::PeakBytes() const { return m_work->bytes.Peak(); }
+
 bool Solver::Walking() const {
   const auto walk = m_work->walk;
   return walk == Workspace::Walk::Fresh || walk == Workspace::Walk::Walking;
@@ -803,7 +868,7 @@ void Solver::Walk(std::int64_t stateLimit, SolveResult& result) {
       return;
     case Workspace::Walk::Won:
       w.walk = Workspace::Walk::Ended;
-      result.status = SolveStatus::Solved;
+      result.status = SolveStatus::Won;
       return;
     case Workspace::Walk::Fresh:
       if (stateLimit < 1) return;
@@ -811,8 +876,9 @@ void Solver::Walk(std::int64_t stateLimit, SolveResult& result) {
       w.visited.Insert(w.key.data(), w.hash, [](const std::uint64_t*) { return false; });
       w.frames.clear();
       w.moveEnd = 0;
-      w.frames.push_back(Frame{0, w.AddMoves(), 0, Pour{}});
+      w.spent = false;
       w.walk = Workspace::Walk::Walking;
+      w.Enter(Pour{});
       break;
     case Workspace::Walk::Walking:
       break;
@@ -823,10 +889,9 @@ void Solver::Walk(std::int64_t stateLimit, SolveResult& result) {
     if (w.states >= stateLimit) return;
     w.pending = false;
     ++w.states;
-    const std::uint32_t begin = w.moveEnd;
-    w.frames.push_back(Frame{begin, w.AddMoves(), begin, w.pendingPour});
+    w.Enter(w.pendingPour);
   }
-  while (!w.frames.empty()) {
+  while (!w.frames.empty() && !w.spent) {
     Frame& frame = w.frames.back();
     if (frame.next == frame.end) {
       w.moveEnd = frame.begin;
@@ -861,8 +926,12 @@ void Solver::Walk(std::int64_t stateLimit, SolveResult& result) {
       w.walk = Workspace::Walk::Ended;
       return;
     }
-    if (!w.visited.Insert(w.stagedKey.data(), w.staged.hash, [&w](const std::uint64_t* stored) { return w.SameAsStaged(stored); })) {
-      continue;  // seen: dropped without being made
+    const VisitedSet::Insertion insertion =
+        w.visited.Insert(w.stagedKey.data(), w.staged.hash, [&w](const std::uint64_t* stored) { return w.SameAsStaged(stored); });
+    if (insertion == VisitedSet::Insertion::Seen) continue;  // dropped without being made
+    if (insertion == VisitedSet::Insertion::Full) {
+      w.spent = true;
+      break;
     }
     w.Commit();
     if (w.states >= stateLimit) {
@@ -873,11 +942,11 @@ void Solver::Walk(std::int64_t stateLimit, SolveResult& result) {
       return;
     }
     ++w.states;
-    const std::uint32_t begin = w.moveEnd;
-    w.frames.push_back(Frame{begin, w.AddMoves(), begin, pour});
+    w.Enter(pour);
   }
   result.states = w.states;
-  result.status = SolveStatus::Unsolvable;
+  // Out of bytes the walk is over too, undecided.
+  result.status = w.spent ? SolveStatus::Unknown : SolveStatus::Unsolvable;
   w.walk = Workspace::Walk::Ended;
 }
 

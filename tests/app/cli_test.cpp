@@ -144,7 +144,39 @@ TEST(Cli, SolveAnswersEveryLineAndEndsWithStatusTwoAfterABadOne) {
   EXPECT_EQ(error["status"], "error");
   EXPECT_EQ(error["line"], 2);
   EXPECT_NE(error["message"].get<std::string>().find("not valid JSON"), std::string::npos);
-  EXPECT_EQ(nlohmann::json::parse(result.out[2])["status"], "solved") << "already won, and the CR is no fault";
+  const auto won = nlohmann::json::parse(result.out[2]);
+  EXPECT_EQ(won["status"], "won") << "already won, and the CR is no fault";
+  EXPECT_TRUE(won["moves"].empty());
+}
+
+// Only white space may follow a level's JSON on its line: a NUL and more are an error, as is a
+// line past the limit, which is skipped and leaves the lines after it answered.
+TEST(Cli, SolveTakesNothingAfterTheLevelAndNoLineOverTheLimit) {
+  const std::string level = "{\"m_tubeSegmentsCount\":1,\"m_targetTubes\":1,\"m_tubes\":[{\"m_segmentTargetCount\":1,"
+                            "\"m_segments\":[{\"m_color\":{\"r\":1,\"g\":0,\"b\":0,\"a\":1}}]}]}";
+  const auto path = std::filesystem::temp_directory_path() / ("vials-cli-junk-" + std::to_string(::getpid()));
+  {
+    std::ofstream file(path, std::ios::binary);
+    file << level << std::string(1, '\0') << "junk\n"
+         << level << " \t\n"
+         << std::string(3 << 20, ' ') << level << "\n"
+         << level << "\n";
+  }
+  const Result result = RunVials("solve " + path.string());
+  std::filesystem::remove(path);
+  EXPECT_EQ(result.status, 2);
+  ASSERT_EQ(result.out.size(), 4U);
+  const auto junk = nlohmann::json::parse(result.out[0]);
+  ASSERT_EQ(junk["status"], "error") << junk;
+  EXPECT_EQ(junk["line"], 1);
+  EXPECT_NE(junk.value("message", "").find("not valid JSON at byte " + std::to_string(level.size() + 1)), std::string::npos)
+      << junk;
+  EXPECT_EQ(nlohmann::json::parse(result.out[1])["status"], "won");
+  const auto long_line = nlohmann::json::parse(result.out[2]);
+  ASSERT_EQ(long_line["status"], "error") << long_line;
+  EXPECT_EQ(long_line["line"], 3);
+  EXPECT_NE(long_line.value("message", "").find("longer than the limit"), std::string::npos) << long_line;
+  EXPECT_EQ(nlohmann::json::parse(result.out[3])["status"], "won");
 }
 
 TEST(Cli, EveryNumberAnswersWithALevelOrStatusTwoWhenItsRowHasNoColour) {

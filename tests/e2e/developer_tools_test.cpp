@@ -5,9 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <latch>
+#include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "e2e/run_vials.h"
+#include "shell_command.h"
 
 namespace vials::test {
 namespace {
@@ -126,6 +131,48 @@ TEST_P(DeveloperToolsScript, APlayerWhoNeverMakesTheGestureGetsNoToolFile) {
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(fs::is_empty(dir));
   EXPECT_EQ(IndexOf(run, "bus", {{"event", "ActivateCheatPanelEvent"}}), -1);
+}
+
+// Six copies started together on one folder, each seeded alike, so all twelve pictures are
+// named after the same second: every one is kept under a name of its own.
+TEST(PromoPictures, CopiesStartedTogetherOnOneFolderKeepEveryPicture) {
+  constexpr int COPIES = 6;
+  const std::string dir = TempDir("copies");
+  const std::string shots = dir + "/shots";
+  const std::string script = dir + "/promo.script";
+  std::ofstream(script) << "frames 3\nclick promo\nwait 1.1\n";
+  const std::string command = std::string(VIALS_BINARY) + " script " + script +
+                              " --seed 4 --promo --size 270x480 --screenshots " + shots + " 2>&1";
+  std::vector<CommandResult> runs(COPIES);
+  std::latch start(COPIES);
+  std::vector<std::thread> copies;
+  for (CommandResult& run : runs) {
+    copies.emplace_back([&] {
+      start.arrive_and_wait();
+      run = ReadCommand(command);
+    });
+  }
+  for (std::thread& copy : copies) copy.join();
+
+  std::multiset<std::string> told;
+  for (const CommandResult& run : runs) {
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("no screenshot"), std::string::npos) << run.output;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+      const auto parsed = nlohmann::json::parse(line, nullptr, false);
+      if (parsed.is_object() && parsed.value("kind", "") == "screenshot") told.insert(parsed["path"].get<std::string>());
+    }
+  }
+  std::set<std::string> expected;
+  for (int n = 1; n <= 2 * COPIES; ++n) {
+    expected.insert(shots + "/promo_screenshot_2000-01-01_00-00-01" + (n == 1 ? "" : "-" + std::to_string(n)) + ".png");
+  }
+  EXPECT_EQ(std::set<std::string>(told.begin(), told.end()), expected);
+  EXPECT_EQ(told.size(), expected.size()) << "no name told twice";
+  std::set<std::string> files;
+  for (const auto& entry : fs::directory_iterator(shots)) files.insert(entry.path().string());
+  EXPECT_EQ(files, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, DeveloperToolsScript, ::testing::Values("balls", "liquid"));

@@ -20,17 +20,18 @@ RunResult Play(const std::string& prefs, const std::string& script) {
 
 std::string HintName(const nlohmann::json& dump) { return dump["hint"].is_null() ? "" : dump["hint"].value("name", ""); }
 
-// The tap hint stands left of the first tube, the pour hint right of the last, at the tube's
-// height, never over it.
-void ExpectBeside(const nlohmann::json& dump, const std::string& name) {
+// The hint points at tube `index` and stands beside it at its height, never over it: left of the
+// first tube, right of the last.
+void ExpectBeside(const nlohmann::json& dump, const std::string& name, std::size_t index) {
   SCOPED_TRACE(dump.dump());
   ASSERT_EQ(HintName(dump), name);
   EXPECT_TRUE(dump["layerActive"].get<bool>());
+  EXPECT_EQ(dump["hint"].value("tube", -1), static_cast<int>(index));
   const auto& tubes = dump["tubes"];
-  ASSERT_FALSE(tubes.empty());
+  ASSERT_LT(index, tubes.size());
   const auto& hint = dump["hint"];
-  const auto& tube = name == "TapHint" ? tubes.front() : tubes.back();
-  const double side = name == "TapHint" ? -1.0 : 1.0;
+  const auto& tube = tubes[index];
+  const double side = index + 1 == tubes.size() ? 1.0 : -1.0;
   EXPECT_GT((hint["x"].get<double>() - tube["x"].get<double>()) * side, HALF_GLASS);
   EXPECT_NEAR(hint["y"].get<double>(), tube["y"].get<double>(), 1e-3);
 }
@@ -53,9 +54,9 @@ TEST(TutorialHints, LevelOneTapsThenPoursAndTheWinTakesTheHintAway) {
                              "click tube:1\nwait 1.2\ndump hint\n");
   const auto dumps = OfKind(run, "hint");
   ASSERT_EQ(dumps.size(), 4U);
-  ExpectBeside(dumps[0], "TapHint");
-  ExpectBeside(dumps[1], "TapHint");
-  ExpectBeside(dumps[2], "PourHint");
+  ExpectBeside(dumps[0], "TapHint", 0);
+  ExpectBeside(dumps[1], "TapHint", 0);
+  ExpectBeside(dumps[2], "PourHint", 1);
   ExpectNoHint(dumps[3]);
   EXPECT_EQ(OfKind(run, "progression").back().value("status", ""), "Complete");
 }
@@ -66,10 +67,10 @@ TEST(TutorialHints, RestartingLevelOneBringsTheTapHintBack) {
                                     "click tube:0\nframes 20\ndump hint\n");
   const auto dumps = OfKind(run, "hint");
   ASSERT_EQ(dumps.size(), 3U);
-  ExpectBeside(dumps[0], "PourHint");
-  ExpectBeside(dumps[1], "TapHint");
+  ExpectBeside(dumps[0], "PourHint", 1);
+  ExpectBeside(dumps[1], "TapHint", 0);
   // The rebuilt first tube is waited for again.
-  ExpectBeside(dumps[2], "PourHint");
+  ExpectBeside(dumps[2], "PourHint", 1);
 }
 
 TEST(TutorialHints, LevelTwoShowsTheColourHintUntilItIsClosedAndAgainAfterARestart) {
@@ -92,14 +93,29 @@ TEST(TutorialHints, LevelTwoShowsTheColourHintUntilItIsClosedAndAgainAfterAResta
   EXPECT_EQ(HintName(dumps[3]), "ColorHint");
 }
 
+// The pour hint then points at the full tube between the others, the one move that wins.
 TEST(TutorialHints, AnExtraTubeMovesTheTapHintToTheNewFirstTube) {
   const std::string prefs = PrefsAtLevel(TempDir("hints"), 1);
   const RunResult run = Play(prefs, "frames 3\nclick add\nframes 2\ndump hint\nclick tube:0\nframes 20\ndump hint\n");
   const auto dumps = OfKind(run, "hint");
   ASSERT_EQ(dumps.size(), 2U);
   EXPECT_EQ(dumps[0]["tubes"].size(), 3U);
-  ExpectBeside(dumps[0], "TapHint");
-  ExpectBeside(dumps[1], "PourHint");
+  ExpectBeside(dumps[0], "TapHint", 0);
+  ASSERT_EQ(HintName(dumps[1]), "PourHint");
+  EXPECT_EQ(dumps[1]["hint"].value("tube", -1), 1);
+}
+
+// The full tube tapped first: the pour hint points at the other tube, left of it; after that
+// pour, with nothing lifted, the tap hint again, on a tube that can move.
+TEST(TutorialHints, TheFullTubeTappedFirstGetsThePourHintAtTheOtherTube) {
+  const std::string prefs = PrefsAtLevel(TempDir("hints"), 1);
+  const RunResult run = Play(prefs, "frames 3\nclick tube:1\nframes 20\ndump hint\n"
+                                    "click tube:0\nwait 1\ndump hint\nclick tube:0\nframes 20\ndump hint\n");
+  const auto dumps = OfKind(run, "hint");
+  ASSERT_EQ(dumps.size(), 3U);
+  ExpectBeside(dumps[0], "PourHint", 0);
+  ExpectBeside(dumps[1], "TapHint", 0);
+  ExpectBeside(dumps[2], "PourHint", 1);
 }
 
 TEST(TutorialHints, LaterLevelsShowNone) {

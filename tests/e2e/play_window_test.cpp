@@ -19,6 +19,7 @@
 
 #include "e2e/run_vials.h"
 #include "e2e/window_harness.h"
+#include "game/bench_moves.h"
 #include "game/game_scene.h"
 #include "generation/app_settings.h"
 #include "platform/headless/frame_runner.h"
@@ -276,6 +277,28 @@ TEST_F(PlayWindowTest, BenchFramesPrintsOneLineOfMedians) {
   for (const char* key : {"frame_ms", "update_ms", "draw_ms", "upload_ms", "peak_rss_mb", "first_frame_ms"}) {
     EXPECT_TRUE(report[key].is_number()) << key;
   }
+  EXPECT_EQ(report["seed"], BenchMoves::DEFAULT_SEED) << "not the clock's";
+  EXPECT_GE(report["moves"], 1);
+}
+
+TEST_F(PlayWindowTest, BenchFramesWithOneSeedPlayTheSameMovesEveryRun) {
+  std::vector<nlohmann::json> reports;
+  for (int run = 0; run < 2; ++run) {
+    ChildProcess bench({VIALS_BINARY, "play", "--bench-frames", "300", "--seed", "5"}, GameEnvironment(), m_output);
+    const std::optional<int> status = bench.Wait(seconds(60));
+    ASSERT_TRUE(status.has_value());
+    const std::string output = ReadAll(m_output);
+    ASSERT_EQ(*status, 0) << output;
+    for (std::istringstream lines(output); !lines.eof();) {
+      std::string line;
+      std::getline(lines, line);
+      if (auto parsed = nlohmann::json::parse(line, nullptr, false); parsed.is_object()) reports.push_back(parsed);
+    }
+  }
+  ASSERT_EQ(reports.size(), 2U);
+  for (const nlohmann::json& report : reports) EXPECT_EQ(report["seed"], 5) << report;
+  EXPECT_GE(reports[0]["moves"], 2) << "a move in flight all along: one after another landed";
+  EXPECT_EQ(reports[0]["moves"], reports[1]["moves"]);
 }
 
 TEST(PlayWithoutDisplay, SaysToUseAScriptAndExitsWithStatusTwoWithoutTouchingThePreferences) {

@@ -61,6 +61,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 "cannot write"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ScriptErrors, ALineWithANulByteIsOneErrorShowingTheWholeLine) {
+  using namespace std::string_literals;
+  const RunResult result = RunVials("script - --seed 1", "frames 2\nclick tube:0\0tube:1\nframes 1\n"s);
+  EXPECT_EQ(result.status, 2);
+  const auto errors = OfKind(result, "error");
+  ASSERT_EQ(errors.size(), 1U);
+  EXPECT_EQ(errors[0]["line"], 2);
+  EXPECT_NE(errors[0]["message"].get<std::string>().find("\"click tube:0\\0tube:1\""), std::string::npos) << errors[0];
+}
+
 TEST(ScriptTap, ATargetThatIsNotThereIsAMissAndTheScriptGoesOnOneFrameLater) {
   // No congratulations are open at the start and level 1 has no tenth tube; the menu button is
   // there, and the menu it opens has its close button (no third miss).

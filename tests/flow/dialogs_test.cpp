@@ -182,7 +182,7 @@ TEST_F(DialogTest, TheLevelInputStoresWholeNumbersAndTakesThoseBelowOneAsOne) {
   };
   const Case cases[] = {{"12", 12},   {"  7 ", 7}, {"+3", 3},    {"0", 1},     {"-5", 1},
                         {"abc", 0},   {"", 0},     {"1.5", 0},   {"+-2", 0},   {"99999999999", 0},
-                        {"2147483647", 2147483647}};
+                        {"100000", AppSettings::LAST_LEVEL_NUMBER}, {"2147483647", AppSettings::LAST_LEVEL_NUMBER}};
   Menu menu = MakeMenu(ui, "");
   int changes = 0;
   menu.menu->OnLevelChanged = [&] { ++changes; };

@@ -203,6 +203,44 @@ TEST(StuckDialog, ADeadEndAndALostBoardBringItAndItsWaysOutWork) {
   }
 }
 
+// Two full tubes where the target is one: a tube is split, then the other half filled. The
+// board is not lost, and the hints win it.
+TEST(StuckDialog, ABoardWonBySplittingAFullTubeIsNotStuckAndTheHintsWinIt) {
+  FlowGame game(AtLevel(12));
+  game.frames->RunFrames(2);
+  game.trace.clear();
+  PutBoard(game, 2, 1, "|AA|AA");
+  game.frames->RunFrames(3);
+  EXPECT_EQ(game.Flow().Stuck(), nullptr);
+  EXPECT_EQ(game.Count("stuck"), 0U);
+  for (int moves = 0; game.Count("analytics", {{"name", "LevelCompleted"}}) == 0; ++moves) {
+    ASSERT_LT(moves, 2) << "two moves win it";
+    ASSERT_TRUE(FollowHint(game)) << "no hint after " << moves << " moves";
+  }
+  EXPECT_EQ(game.Count("stuck"), 0U);
+}
+
+// A board won as it stands needs no move: the hint shows none, and the board is never stuck.
+TEST(StuckDialog, AWonBoardShowsNoHintAndIsNeverStuck) {
+  FlowGame game(AtLevel(12));
+  game.frames->RunFrames(2);
+  game.trace.clear();
+  PutBoard(game, 2, 2, "AA|BB|");
+  game.frames->RunFrames(3);
+  game.host->Aids().ShowHint();
+  game.frames->RunFrames(3);
+  // A board that starts won may be taken straight to its win; until then the aids answer so.
+  if (game.Count("analytics", {{"name", "LevelCompleted"}}) == 0) {
+    ASSERT_EQ(game.Count("hint"), 1U);
+    EXPECT_TRUE(game.Lines("hint")[0]["from"].is_null());
+    ASSERT_NE(game.host->Aids().Plan(), nullptr) << "the search has answered";
+    EXPECT_TRUE(game.host->Aids().Plan()->empty());
+  }
+  EXPECT_FALSE(game.host->Aids().HintShown());
+  EXPECT_EQ(game.Flow().Stuck(), nullptr);
+  EXPECT_EQ(game.Count("stuck"), 0U);
+}
+
 // Random play over many levels, checked after every move: the dialog opens exactly when the
 // board can no longer be won.
 TEST_P(EachGame, ASolvableBoardNeverBringsTheStuckDialog) {
@@ -270,7 +308,7 @@ TEST_P(EachGame, ARelaunchResumesTheAttemptAndEveryStartClearsIt) {
   EXPECT_FALSE(game.host->Aids().CanUndo());
   EXPECT_EQ(game.host->Models().Level().Tubes().size(), game.host->Models().Level().TargetTubes() + 3U);
 
-  // The restart clears what was stored: the next launch deals the level afresh.
+  // The restart clears what was stored: the next launch shows the saved layout without steps.
   game.Click("replay");
   EXPECT_EQ(AppSettings::CurrentMoves(), "");
   EXPECT_EQ(game.Count("prefs", {{"key", AppSettings::CURRENT_MOVES_KEY}, {"op", "delete"}}), 1U);

@@ -172,6 +172,33 @@ TEST(GameFlow, AWinUnderAnOpenMenuLeavesOneDialogAtATime) {
   EXPECT_TRUE(menus.empty());
 }
 
+// One dialog at a time: level 2's colour hint hides behind whatever dialog opens over it (the
+// menu, and from it the backgrounds or the reset question) and comes back, still to be closed,
+// once the last of them has gone.
+TEST(GameFlow, TheColourHintHidesWhileADialogIsOpenAndComesBackAfter) {
+  FlowGame game(AtLevel(2));
+  game.frames->RunFrames(3);
+  ASSERT_TRUE(game.Has("hint.close"));
+  const SceneObject* colour = game.Flow().Hint();
+  ASSERT_NE(colour, nullptr);
+  game.Click("menu");
+  EXPECT_FALSE(colour->ActiveInHierarchy()) << "hidden as the menu opens";
+  game.Wait(0.5);
+  EXPECT_FALSE(game.Has("hint.close"));
+  for (const char* step : {"menu.background", "backgrounds.close", "menu.reset", "confirm.cancel"}) {
+    SCOPED_TRACE(step);
+    game.Click(step);
+    game.Wait(0.5);
+    EXPECT_FALSE(game.Has("hint.close"));
+  }
+  game.Click("menu.close");
+  EXPECT_TRUE(game.Has("hint.close")) << "back as the menu goes";
+  EXPECT_EQ(game.Flow().Hint(), colour);
+  game.Wait(0.5);
+  game.Click("hint.close");
+  EXPECT_EQ(game.Flow().Hint(), nullptr);
+}
+
 // A win that lands while a dialog is open (the last move still flying when it was opened): the
 // congratulations take the dialog layer, whatever closes afterwards, and next goes on.
 TEST(GameFlow, AWinUnderAnyDialogLeavesTheCongratulationsReachable) {
@@ -259,7 +286,8 @@ TEST(GameFlow, ALevelStartedDuringTheCongratulationsDelayCancelsThem) {
   }
 }
 
-// A number another program wrote under LevelNumber: the game starts, and never wraps past the end.
+// A number another program wrote under LevelNumber: the game starts (one beyond the last level on
+// the last level), and never wraps past the end.
 struct StoredLevelCase {
   const char* name;
   std::int64_t stored;  // as the file holds it
@@ -290,7 +318,8 @@ TEST_P(StoredLevelNumber, StartsASafeLevelAndNextNeverOverflows) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoredLevelNumber,
                          ::testing::Values(StoredLevelCase{"Zero", 0, 1, 2}, StoredLevelCase{"Negative", -5, 1, 2},
-                                           StoredLevelCase{"Largest", INT_MAX_LEVEL, INT_MAX_LEVEL, INT_MAX_LEVEL},
+                                           StoredLevelCase{"Largest", INT_MAX_LEVEL, AppSettings::LAST_LEVEL_NUMBER,
+                                                           AppSettings::LAST_LEVEL_NUMBER},
                                            StoredLevelCase{"Text", -1000, 1, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,4 +1,8 @@
 #include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -88,7 +92,60 @@ TEST_F(AppSettingsTest, CurrentLevelThrowsWhenNothingReadableWasSaved) {
 TEST_F(AppSettingsTest, TheNextLevelNumberStopsAtTheLargestInteger) {
   EXPECT_EQ(AppSettings::NextLevelNumber(1), 2);
   EXPECT_EQ(AppSettings::NextLevelNumber(std::numeric_limits<int>::max()), std::numeric_limits<int>::max());
+  EXPECT_EQ(AppSettings::NextLevelNumber(AppSettings::LAST_LEVEL_NUMBER - 1), AppSettings::LAST_LEVEL_NUMBER);
+  EXPECT_EQ(AppSettings::NextLevelNumber(AppSettings::LAST_LEVEL_NUMBER), AppSettings::LAST_LEVEL_NUMBER)
+      << "the count stops at the last level";
 }
+
+struct StoredNumberCase {
+  const char* name;
+  PreferenceValue stored;  // as the store reads it: the browser's "i:-1" is the integer -1, "s:7" the text "7"
+  int level;
+  const char* said;  // what the one line quotes of the value; none: nothing to say
+  friend void PrintTo(const StoredNumberCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StoredLevelNumber : public ::testing::TestWithParam<StoredNumberCase> {};
+
+TEST_P(StoredLevelNumber, ReadsAsASafeLevelAndSaysSoInOneLine) {
+  const StoredNumberCase& c = GetParam();
+  auto store = std::make_shared<MemoryPreferenceStore>(std::vector<PreferenceEntry>{{"LevelNumber", c.stored}});
+  const std::shared_ptr<PreferenceStore> previous = Preferences::Install(store);
+  EXPECT_EQ(AppSettings::LevelNumber(), c.level);
+  const std::optional<std::string> problem = AppSettings::LevelNumberProblem();
+  if (c.said == nullptr) {
+    EXPECT_FALSE(problem) << *problem;
+  } else {
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->find('\n'), std::string::npos) << *problem;
+    EXPECT_NE(problem->find("\"LevelNumber\""), std::string::npos) << *problem;
+    EXPECT_NE(problem->find(c.said), std::string::npos) << *problem;
+    EXPECT_NE(problem->find("level " + std::to_string(c.level)), std::string::npos) << *problem;
+  }
+  EXPECT_EQ(store->Value("LevelNumber"), c.stored) << "a read writes nothing";
+  Preferences::Install(previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredLevelNumber,
+    ::testing::Values(
+        StoredNumberCase{"Number", std::int64_t{240}, 240, nullptr},
+        StoredNumberCase{"Last", std::int64_t{AppSettings::LAST_LEVEL_NUMBER}, AppSettings::LAST_LEVEL_NUMBER, nullptr},
+        StoredNumberCase{"MinusOne", std::int64_t{-1}, 1, "holds -1"},
+        StoredNumberCase{"Zero", std::int64_t{0}, 1, "holds 0"},
+        StoredNumberCase{"BeyondTheLast", std::int64_t{AppSettings::LAST_LEVEL_NUMBER + 1}, AppSettings::LAST_LEVEL_NUMBER,
+                         "holds 100000"},
+        StoredNumberCase{"BeyondAnInteger", std::int64_t{2147483648}, AppSettings::LAST_LEVEL_NUMBER, "holds 2147483648"},
+        StoredNumberCase{"DigitsAsText", std::string("7"), 7, "\"7\""},
+        StoredNumberCase{"LongDigitsAsText", std::string("99999999999999999999999"), AppSettings::LAST_LEVEL_NUMBER,
+                         "\"99999999999999999999999\""},
+        StoredNumberCase{"SignedText", std::string("+7"), 1, "\"+7\""},
+        StoredNumberCase{"PaddedText", std::string(" 7"), 1, "\" 7\""},
+        StoredNumberCase{"LeadingZero", std::string("07"), 1, "\"07\""},
+        StoredNumberCase{"Word", std::string("forty"), 1, "\"forty\""},
+        StoredNumberCase{"Empty", std::string(), 1, "\"\""},
+        StoredNumberCase{"Bytes", std::string("\x01\n\xff", 3), 1, "\"\\x01\\x0a\\xff\""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vials

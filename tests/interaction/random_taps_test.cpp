@@ -190,8 +190,10 @@ TEST(RandomTaps, TenThousandTapsNeverLeaveTheViewsApartFromTheModelOrBreakTheBoa
   RunRandomTaps(testing::Variant::Balls, 2000, 1);
 }
 
-TEST(RandomTaps, TenThousandTapsOnTheLiquidBoardLeaveNoTubeHiddenAndNoProxyOut) {
-  RunRandomTaps(testing::Variant::Liquid, 2000, 4);
+// Longer than the balls walk: a burst tube takes no tap, not even after a rebuild, so fills come
+// only from tubes not yet done.
+TEST(RandomTaps, FifteenThousandTapsOnTheLiquidBoardLeaveNoTubeHiddenAndNoProxyOut) {
+  RunRandomTaps(testing::Variant::Liquid, 3000, 4);
 }
 
 }  // namespace

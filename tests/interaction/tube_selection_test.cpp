@@ -162,7 +162,7 @@ TEST(TubeSelection, AFilledTubeBurstsInItsColourAtItsTopAndNoLongerReacts) {
   board.Tap(1);
   EXPECT_EQ(board.selection->SelectedTube(), nullptr) << "a filled tube is not listened to";
   EXPECT_EQ(board.tubesFilled, 0) << "two of three target tubes";
-  board.Tap(0);  // a tube filled from the start is still listened to
+  board.Tap(0);  // a tube filled from the start is still listened to: it may be poured from
   EXPECT_EQ(board.selection->SelectedTube(), &board.View(0));
 }
 
@@ -220,7 +220,9 @@ TEST(TubeSelection, DisableDuringMovesStopsThemAndTheRebuiltViewsShowTheModel) {
   EXPECT_EQ(board.feedback->Count("filled"), 0);
   EXPECT_TRUE(ViewsShowTheModel(board));
   board.Tap(0);
-  EXPECT_EQ(board.selection->SelectedTube(), &board.View(0)) << "rebuilt views listen, filled ones too";
+  EXPECT_EQ(board.selection->SelectedTube(), nullptr) << "a tube filled in flight is done once rebuilt";
+  board.Tap(5);
+  EXPECT_EQ(board.selection->SelectedTube(), &board.View(5)) << "rebuilt views listen";
 }
 
 // A tube into which a move is still landing becomes a source through a refused tap. Whatever

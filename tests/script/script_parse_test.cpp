@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "script/script.h"
 
 namespace vials {
@@ -83,6 +85,34 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"dump_what", "dump tubes", 1, "`dump` takes level, prefs, hint, layout or pour"},
                       BadLine{"screenshot_missing", "screenshot   # none", 1, "needs a file name"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A NUL byte anywhere in a line fails it, and the message shows the whole line with each NUL
+// written as \0, so nothing that reads the message as C text stops at it.
+TEST(ScriptParse, ALineWithANulByteFailsShowingTheWholeLine) {
+  using namespace std::string_literals;
+  const struct {
+    std::string script;
+    int line;
+    std::string shown;
+  } cases[] = {
+      {"frames 1\nclick tube:0\0tube:1\n"s, 2, "\"click tube:0\\0tube:1\""},
+      {"\0frames 1"s, 1, "\"\\0frames 1\""},
+      {"frames 1\0 2\n"s, 1, "\"frames 1\\0 2\""},
+      {"wait 1 # a\0b\n"s, 1, "\"wait 1 # a\\0b\""},
+      {"type cheat.input a\\b\0\0c\n"s, 1, "\"type cheat.input a\\\\b\\0\\0c\""},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseScript(c.script);
+      ADD_FAILURE() << "accepted line " << c.line;
+    } catch (const ScriptError& error) {
+      const std::string message = error.what();
+      EXPECT_EQ(error.Line(), c.line) << message;
+      EXPECT_NE(message.find(c.shown), std::string::npos) << message;
+      EXPECT_NE(message.find("NUL"), std::string::npos) << message;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace vials

@@ -44,4 +44,24 @@ void Log::Write(LogLevel level, const std::string& message) {
   std::fprintf(stderr, "vials: %s%s\n", Prefix(level), message.c_str());
 }
 
+std::string Log::Quoted(std::string_view text, std::size_t limit) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '"' || byte == '\\') {
+      out += '\\';
+      out += static_cast<char>(byte);
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      out += static_cast<char>(byte);
+    } else {
+      out += "\\x";
+      out += HEX[byte >> 4U];
+      out += HEX[byte & 0xFU];
+    }
+  }
+  out += text.size() > limit ? "\"..." : "\"";
+  return out;
+}
+
 }  // namespace vials

@@ -3,8 +3,10 @@
 // "vials: warning: ..."; a test or the script runner installs a sink of its own. Safe to call
 // from any thread: lines are written one at a time.
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace vials {
 
@@ -21,6 +23,10 @@ class Log {
   static void Warning(const std::string& message) { Write(LogLevel::Warning, message); }
   static void Error(const std::string& message) { Write(LogLevel::Error, message); }
   static void Write(LogLevel level, const std::string& message);
+
+  // Outside text for a log line: in double quotes, a quote, a backslash and every byte outside
+  // printable ASCII escaped (\", \\, \xHH), cut with "..." after `limit` bytes of the text.
+  static std::string Quoted(std::string_view text, std::size_t limit = 60);
 };
 
 }  // namespace vials

@@ -103,6 +103,8 @@ double Round(double value, int places) {
 std::string BenchReport::Json() const {
   nlohmann::ordered_json line;
   line["frames"] = frames;
+  line["seed"] = seed;
+  line["moves"] = moves;
   line["frame_ms"] = Round(frameMs, 3);
   line["update_ms"] = Round(updateMs, 3);
   line["draw_ms"] = Round(drawMs, 3);

@@ -31,6 +31,8 @@ class Scene;
 // milliseconds, and the process's peak resident set and time to its first presented frame.
 struct BenchReport {
   int frames = 0;
+  std::uint64_t seed = 0;  // the random source's, which dealt the board the frames played
+  int moves = 0;           // moves the frames played
   double frameMs = 0.0;   // update + draw + upload, the median of the sums
   double updateMs = 0.0;  // Scene::Step without the drawing, with the audio and haptics clocks
   double drawMs = 0.0;    // the SceneDrawer painting the frame

@@ -4,8 +4,11 @@
 // picture's pixel size; the headless runner draws the scene at its frame size. Without one a
 // capture is refused with a log line.
 //
-// A capture never replaces a file: when the name is taken, "-2", "-3", ... go before ".png".
-// Each file is written aside and renamed, so whoever watches the folder never reads half of it.
+// A capture never replaces a file, not even one that another copy of the game writes into the
+// same folder at the same moment: when the name is taken, "-2", "-3", ... go before ".png". Each
+// file is written aside under a name of this writer's own and given its name only when whole,
+// so whoever watches the folder never reads half of it. A capture that fails says why in one
+// log line naming the path and the system's reason.
 
 #include <filesystem>
 #include <functional>
@@ -27,9 +30,6 @@ class ScreenCapture {
   // Writes the screen as `fileName` (a plain file name) in the folder, made when missing.
   // Returns the file written; none, with a warning in the log, when nothing could be.
   static std::optional<std::filesystem::path> CaptureScreenshot(const std::string& fileName);
-
-  // `fileName` in `folder`, numbered as above when that file exists.
-  static std::filesystem::path FreePath(const std::filesystem::path& folder, const std::string& fileName);
 };
 
 }  // namespace vials

@@ -37,6 +37,8 @@ class PreferenceStore {
   // The string under `key`, or `defaultValue` when the key is missing or holds an integer.
   std::string GetString(const std::string& key, const std::string& defaultValue = {}) const;
   bool Has(const std::string& key) const;
+  // The value under `key` as stored, integer or string; none when the key is missing.
+  std::optional<PreferenceValue> Value(const std::string& key) const { return Read(key); }
 
   void SetInt(const std::string& key, int value);
   void SetString(const std::string& key, const std::string& value);

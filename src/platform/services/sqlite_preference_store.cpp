@@ -262,7 +262,12 @@ std::optional<PreferenceValue> SqlitePreferenceStore::Read(const std::string& ke
     sqlite3_bind_text(m_select, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     const int rc = sqlite3_step(m_select);
     std::optional<PreferenceValue> value;
-    if (rc == SQLITE_ROW && sqlite3_column_type(m_select, 0) != SQLITE_NULL) value = ColumnValue(m_select, 0);
+    const bool null = rc == SQLITE_ROW && sqlite3_column_type(m_select, 0) == SQLITE_NULL;
+    if (rc == SQLITE_ROW && !null) value = ColumnValue(m_select, 0);
+    if (null && m_reportedNulls.insert(key).second) {
+      Log::Warning("preference \"" + key + "\" in " + Quoted(m_path) +
+                   " holds NULL, no value; it reads as unset and is left as it is");
+    }
     sqlite3_reset(m_select);
     sqlite3_clear_bindings(m_select);
     if (rc == SQLITE_ROW || rc == SQLITE_DONE) return value;

@@ -6,6 +6,7 @@
 // and held for the whole session: a second copy of the game finds it locked and plays on
 // defaults in memory instead of writing beside the first. A file that is damaged, unreadable,
 // locked or belongs to another program is reported and never written, moved or deleted.
+// A key holding NULL (only another program writes one) reads as missing and is reported once.
 //
 // A file deleted or replaced while the game runs is noticed at the next write (the path no
 // longer names the file that is open): that is reported in one line, and every current value
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,7 @@ class SqlitePreferenceStore : public PreferenceStore {
   sqlite3_stmt* m_delete = nullptr;
   sqlite3_stmt* m_selectAll = nullptr;
   mutable std::unique_ptr<std::map<std::string, PreferenceValue>> m_fallback;
+  mutable std::set<std::string> m_reportedNulls;  // keys found holding NULL, each reported once
 };
 
 // What OpenPreferenceFile gives: a store that is always usable, and the problem, if any.

@@ -1,9 +1,12 @@
 #include "platform/ui/canvas.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/scene/node.h"
+#include "platform/scene/scene_object.h"
 #include "platform/render/camera_component.h"
+#include "platform/ui/selectable.h"
 
 namespace vials {
 
@@ -23,6 +26,14 @@ Affine Canvas::CanvasToPixels(int frameWidth, int frameHeight) {
   rect.SetAnchoredPosition({0, 0});
   rect.SetSizeDelta({static_cast<float>(m_scale.width), static_cast<float>(m_scale.height)});
   return m_scale.canvasToScreen;
+}
+
+void Canvas::SetInteractable(bool interactable) {
+  if (m_interactable == interactable) return;
+  m_interactable = interactable;
+  std::vector<Selectable*> controls;
+  Object().GetComponentsInChildren(controls, true);
+  for (Selectable* control : controls) control->RefreshVisual();
 }
 
 }  // namespace vials

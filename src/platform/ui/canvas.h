@@ -32,6 +32,11 @@ class Canvas : public Component, public CanvasSpace {
   // 0: scale to fit the width, 1: the height; logarithmic blend between.
   double Match() const { return m_match; }
   void SetMatch(double match) { m_match = match; }
+  // Whether the controls drawn in it take the pointer. A canvas out of play (something over it
+  // has the pointer) shows every control in it disabled and lets none react, whatever each
+  // control's own state, which comes back with the canvas.
+  bool Interactable() const { return m_interactable; }
+  void SetInteractable(bool interactable);
 
   // The placement for a frame of this size (lays a screen canvas out for it). A world-space
   // canvas without a camera in its scene is placed as the world would be: not at all.
@@ -44,6 +49,7 @@ class Canvas : public Component, public CanvasSpace {
   CanvasRenderMode m_renderMode = CanvasRenderMode::ScreenSpaceOverlay;
   int m_sortOrder = 0;
   double m_match = 0.5;
+  bool m_interactable = true;
   CanvasScale m_scale;
 };
 

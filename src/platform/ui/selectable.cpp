@@ -1,6 +1,8 @@
 #include "platform/ui/selectable.h"
 
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/screen_rect.h"
 
 namespace vials {
 
@@ -58,8 +60,14 @@ void Selectable::SetSpriteState(const vials::SpriteState& state) {
   RefreshVisual();
 }
 
+bool Selectable::CanvasInPlay() const {
+  if (!HasObject()) return true;
+  const Canvas* canvas = EnclosingUiCanvas(GetNode());
+  return canvas == nullptr || canvas->Interactable();
+}
+
 SelectionState Selectable::CurrentState() const {
-  if (!m_interactable) return SelectionState::Disabled;
+  if (!m_interactable || !CanvasInPlay()) return SelectionState::Disabled;
   if (m_pointerDown && m_pointerInside) return SelectionState::Pressed;
   if (m_pointerInside) return SelectionState::Highlighted;
   if (m_selected) return SelectionState::Selected;

@@ -4,8 +4,8 @@
 // state's tint from the colour block, and on an image target the state's sprite from the sprite
 // state when one is set (the image's own sprite is the normal picture).
 //
-// State shown, first that applies: disabled (not interactable), pressed (pointer down and
-// inside), highlighted (pointer inside), selected, normal.
+// State shown, first that applies: disabled (not interactable, or in a canvas out of play),
+// pressed (pointer down and inside), highlighted (pointer inside), selected, normal.
 
 #include "platform/base/color.h"
 #include "platform/scene/component.h"
@@ -49,10 +49,11 @@ class Selectable : public Component,
                    public PointerExitHandler,
                    public SelectHandler {
  public:
+  // its own state, which its owner sets
   bool Interactable() const { return m_interactable; }
   void SetInteractable(bool interactable);
-  // Interactable, and its object active and the component enabled.
-  bool IsInteractable() const { return m_interactable && IsActiveAndEnabled(); }
+  // Interactable, its object active, the component enabled and its canvas in play.
+  bool IsInteractable() const { return m_interactable && IsActiveAndEnabled() && CanvasInPlay(); }
 
   // The graphic that shows the state; unless set, the first graphic of the object.
   Graphic* TargetGraphic() const;
@@ -86,6 +87,10 @@ class Selectable : public Component,
   void RefreshVisual();
 
  private:
+  friend class Canvas;  // refreshes its controls when it goes out of play and back
+  // The canvas it is drawn in takes the pointer (or it has none).
+  bool CanvasInPlay() const;
+
   Ref<Graphic> m_targetGraphic;
   ColorBlock m_colors;
   vials::SpriteState m_spriteState;

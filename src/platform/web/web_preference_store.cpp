@@ -40,7 +40,8 @@ std::optional<PreferenceValue> WebPreferenceStore::Read(const std::string& key) 
   if (!text) return std::nullopt;
   auto value = Decode(text.get());
   if (!value && m_reported.insert(key).second) {
-    Log::Warning("preference \"" + key + "\" in the browser's storage is damaged; playing with its default");
+    Log::Warning("preference \"" + key + "\" in the browser's storage is damaged (" + Log::Quoted(text.get()) +
+                 "); playing with its default");
   }
   return value;
 }

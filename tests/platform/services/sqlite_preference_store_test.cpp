@@ -127,6 +127,27 @@ TEST_F(SqlitePreferenceStoreTest, IntegersWrittenByAnotherProgramAreReadAsIntege
   EXPECT_EQ(file.store->GetString("Text"), "x");
 }
 
+TEST_F(SqlitePreferenceStoreTest, ANullWrittenByAnotherProgramReadsAsUnsetIsReportedOnceAndLeftInPlace) {
+  { ASSERT_TRUE(OpenPreferenceFile(m_path).persistent); }
+  {
+    RawDb raw(m_path);
+    sqlite3_exec(raw.db, "INSERT INTO prefs VALUES ('LevelNumber', NULL)", nullptr, nullptr, nullptr);
+  }
+  LogLines log;
+  {
+    PreferenceFile file = OpenPreferenceFile(m_path);
+    ASSERT_TRUE(file.persistent) << file.problem;
+    EXPECT_FALSE(file.store->Has("LevelNumber"));
+    EXPECT_EQ(file.store->GetInt("LevelNumber", 7), 7);
+    EXPECT_TRUE(file.store->All().empty());
+    ASSERT_EQ(log.warnings.size(), 1U) << "once";
+    EXPECT_NE(log.warnings[0].find("\"LevelNumber\""), std::string::npos) << log.warnings[0];
+    EXPECT_NE(log.warnings[0].find("NULL"), std::string::npos) << log.warnings[0];
+    EXPECT_NE(log.warnings[0].find(m_path.string()), std::string::npos) << log.warnings[0];
+  }
+  EXPECT_EQ(RawDb(m_path).One("SELECT typeof(value) FROM prefs WHERE key = 'LevelNumber'"), "null");
+}
+
 TEST_F(SqlitePreferenceStoreTest, AFileThatIsNotADatabaseIsReportedAndLeftAsItIs) {
   std::filesystem::create_directories(m_path.parent_path());
   std::ofstream(m_path, std::ios::binary) << std::string(5000, 'z');

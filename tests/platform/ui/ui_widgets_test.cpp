@@ -65,6 +65,41 @@ TEST(ButtonTest, TheTargetImageShowsEachStatesSpriteAndTint) {
   EXPECT_FLOAT_EQ(image->Color().a, 0.5F);
 }
 
+// A canvas out of play: each control in it, one made while it is out included, shows the disabled
+// look and ignores the click, whatever its own state; each comes back as it was, a control its
+// owner made not interactable meanwhile staying disabled.
+TEST(ButtonTest, ACanvasOutOfPlayShowsItsControlsDisabledAndLetsNoneReact) {
+  UiScene ui;
+  Button* live = ui.AddButton("Live", {300, 960});
+  Button* resting = ui.AddButton("Resting", {780, 960});
+  resting->SetInteractable(false);
+  struct Counter {
+    int clicks = 0;
+    void Count() { ++clicks; }
+  } counter;
+  live->Clicked.Subscribe<&Counter::Count>(&counter);
+  ui.canvas->SetInteractable(false);
+  Button* late = ui.AddButton("Late", {540, 400});
+  for (Button* button : {live, resting, late}) {
+    SCOPED_TRACE(button->Object().Name());
+    EXPECT_EQ(button->CurrentState(), SelectionState::Disabled);
+    EXPECT_FLOAT_EQ(button->GetComponent<Image>()->Tint().a, button->Colors().disabled.a);
+    EXPECT_FALSE(button->IsInteractable());
+  }
+  EXPECT_TRUE(live->Interactable()) << "its own state is kept";
+  ASSERT_TRUE(ui.ClickTarget(live->Object()));
+  EXPECT_EQ(counter.clicks, 0);
+
+  ui.canvas->SetInteractable(true);
+  EXPECT_EQ(live->CurrentState(), SelectionState::Selected) << "the click out of play still selected it";
+  EXPECT_EQ(late->CurrentState(), SelectionState::Normal);
+  EXPECT_EQ(resting->CurrentState(), SelectionState::Disabled);
+  EXPECT_FLOAT_EQ(late->GetComponent<Image>()->Tint().a, late->Colors().normal.a);
+  ASSERT_TRUE(ui.ClickTarget(live->Object()));
+  EXPECT_EQ(counter.clicks, 1);
+  live->Clicked.Unsubscribe<&Counter::Count>(&counter);
+}
+
 // [SECTION] toggles
 
 TEST(ToggleTest, ChangesNotifyUnlessSetWithoutNotifying) {

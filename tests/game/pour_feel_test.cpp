@@ -25,6 +25,7 @@ constexpr int FPS = 60;
 struct PourFrames {
   int free = 0;    // from the target's tap until both tubes are free again
   int burst = -1;  // from the target's tap until the filled tube's burst is heard; -1: none
+  int landed = -1; // ... until the last stream ended, its last layer in the target
   int pours = 0;   // tap pairs it took to pour the whole run
 };
 
@@ -72,10 +73,14 @@ class PourFeel : public ::testing::Test {
       if (source.Segments().size() == before) break;  // it no longer fits
       ++frames.pours;
       if (frames.burst < 0 && heardBurst()) frames.burst = counted;
+      bool streamed = false;
       while (!Free(from, to) && counted < 10 * FPS) {
         game.frames->Step();
         ++counted;
         if (frames.burst < 0 && heardBurst()) frames.burst = counted;
+        const bool streaming = !Pour().Pours().empty() && Pour().Pours().front().stream;
+        if (streamed && !streaming) frames.landed = counted;
+        streamed = streaming;
       }
     }
     frames.free = counted;
@@ -101,7 +106,8 @@ TEST_F(PourFeel, NeighbourRunAndFillingPoursFreeTheirTubesInTime) {
   EXPECT_LE(run.free, FPS * 16 / 10);
   EXPECT_EQ(run.pours, 1) << "the whole run in one pour";
   ASSERT_GE(fill.burst, 0);
-  EXPECT_LE(fill.burst, fill.free) << "the burst as the last layer lands, before the source is home";
+  EXPECT_NEAR(fill.burst, fill.landed, 1) << "the burst as the last layer lands";
+  EXPECT_LT(fill.burst, fill.free) << "before the source is home";
 }
 
 }  // namespace

@@ -12,11 +12,11 @@ constexpr float DEGREES_TO_RADIANS = 0.017453292F;
 // Room kept between a flying thing and a glass it passes.
 constexpr float CLEARANCE = 0.06F;
 // The carry's steps: the rise, in world units, and the tilt tried at each height, in degrees.
-constexpr float RISE_STEP = 0.1F;
-constexpr float TILT_STEP = 3.0F;
+constexpr float RISE_STEP = 0.15F;
+constexpr float TILT_STEP = 4.0F;
 // A straight leg is checked at poses this far apart (its root's travel plus its turn, a degree
 // counting as this much).
-constexpr float LEG_STEP = 0.04F;
+constexpr float LEG_STEP = 0.08F;
 constexpr float LEG_DEGREE = 0.02F;
 
 Vector2 Turn(const Vector2& v, float degrees) {
@@ -52,13 +52,15 @@ float Cost(const Box& glass, const Pose& pose, std::span<const Box> obstacles, c
   return Penetration(quad, obstacles) + Outside(quad, picture);
 }
 
-// The worst pose of a straight leg.
-float LegCost(const Box& glass, const Pose& a, const Pose& b, std::span<const Box> obstacles, const Box& picture) {
+// The worst pose of a straight leg; once past `enough` the rest of the leg is not looked at.
+float LegCost(const Box& glass, const Pose& a, const Pose& b, std::span<const Box> obstacles, const Box& picture,
+              float enough = std::numeric_limits<float>::max()) {
   const float length = Vector2::Distance(a.root, b.root) + std::fabs(b.degrees - a.degrees) * LEG_DEGREE;
   const int samples = std::clamp(static_cast<int>(std::ceil(length / LEG_STEP)), 1, 400);
   float worst = 0.0F;
   for (int i = 1; i <= samples; ++i) {
     worst = std::max(worst, Cost(glass, Lerp(a, b, static_cast<float>(i) / static_cast<float>(samples)), obstacles, picture));
+    if (worst > enough) break;
   }
   return worst;
 }
@@ -68,9 +70,15 @@ float LegCost(const Box& glass, const Pose& a, const Pose& b, std::span<const Bo
 // [SECTION] turned rectangles
 
 Quad Place(const Box& local, const Pose& pose) {
+  const float a = pose.degrees * DEGREES_TO_RADIANS;
+  const float c = std::cos(a);
+  const float s = std::sin(a);
   const Vector2 corners[] = {{local.left, local.bottom}, {local.right, local.bottom}, {local.right, local.top}, {local.left, local.top}};
   Quad quad;
-  for (std::size_t i = 0; i < quad.size(); ++i) quad[i] = pose.root + Turn(corners[i], pose.degrees);
+  for (std::size_t i = 0; i < quad.size(); ++i) {
+    const Vector2& v = corners[i];
+    quad[i] = pose.root + Vector2{v.x * c - v.y * s, v.x * s + v.y * c};
+  }
   return quad;
 }
 
@@ -85,12 +93,29 @@ Box Bounds(const Quad& quad) {
   return box;
 }
 
-float Penetration(const Quad& quad, const Box& box) {
+namespace {
+
+// A quad's bounds and its two edge directions, worked out once for all the boxes it meets.
+struct QuadAxes {
+  Box bounds;
+  Vector2 edge0;
+  Vector2 edge1;
+};
+
+QuadAxes AxesOf(const Quad& quad) {
+  // A placed rectangle: its second edge is square to its first.
+  const Vector2 edge = (quad[1] - quad[0]).Normalized();
+  return {Bounds(quad), edge, {-edge.y, edge.x}};
+}
+
+float Penetration(const Quad& quad, const QuadAxes& axes, const Box& box) {
   if (box.Empty()) return 0.0F;
-  const Vector2 edge0 = (quad[1] - quad[0]).Normalized();
-  const Vector2 edge1 = (quad[3] - quad[0]).Normalized();
-  float least = std::numeric_limits<float>::max();
-  for (const Vector2& axis : {Vector2{1, 0}, Vector2{0, 1}, edge0, edge1}) {
+  // The axis-aligned overlaps first: most boxes lie well apart.
+  const float x = std::min(axes.bounds.right, box.right) - std::max(axes.bounds.left, box.left);
+  const float y = std::min(axes.bounds.top, box.top) - std::max(axes.bounds.bottom, box.bottom);
+  if (x <= 0.0F || y <= 0.0F) return 0.0F;
+  float least = std::min(x, y);
+  for (const Vector2& axis : {axes.edge0, axes.edge1}) {
     const float overlap = AxisOverlap(quad, box, axis);
     if (overlap <= 0.0F) return 0.0F;
     least = std::min(least, overlap);
@@ -98,9 +123,14 @@ float Penetration(const Quad& quad, const Box& box) {
   return least;
 }
 
+}  // namespace
+
+float Penetration(const Quad& quad, const Box& box) { return Penetration(quad, AxesOf(quad), box); }
+
 float Penetration(const Quad& quad, std::span<const Box> boxes) {
+  const QuadAxes axes = AxesOf(quad);
   float deepest = 0.0F;
-  for (const Box& box : boxes) deepest = std::max(deepest, Penetration(quad, box));
+  for (const Box& box : boxes) deepest = std::max(deepest, Penetration(quad, axes, box));
   return deepest;
 }
 
@@ -192,14 +222,15 @@ ColumnWay WayOutOfColumn(const Box& glass, const Pose& home, const Pose& hang, s
     if (!(y == start.y)) keys.push_back(turn);
     climbed = std::max({climbed, chosenCost, LegCost(glass, previous, turn, padded, room)});
     previous = turn;
-    const float cost = std::max(climbed, LegCost(glass, turn, hang, padded, room));
+    // Only a way better than the best so far is worth its whole length.
+    const float cost = std::max(climbed, LegCost(glass, turn, hang, padded, room, std::min(best.cost, 1.0F)));
     if (cost < best.cost) {
       best.cost = cost;
       bestKeys = keys.size();
     }
     if (cost <= 0.0F) break;
     const Pose level{{hang.root.x, turn.root.y}, hang.degrees};
-    if (acrossKeys == 0 && climbed <= 0.0F && LegCost(glass, turn, level, padded, room) <= 0.0F) {
+    if (acrossKeys == 0 && climbed <= 0.0F && LegCost(glass, turn, level, padded, room, 0.0F) <= 0.0F) {
       acrossKeys = keys.size();
     }
   }

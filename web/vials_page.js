@@ -346,6 +346,25 @@ var VialsPage = (function () {
       ctx.lineTo(x1, y1);
       ctx.stroke();
     },
+    path: function (heap, m, points, count, colors, c, gx0, gy0, gx1, gy1, stops, stopCount) {
+      setMatrix(heap, m);
+      ctx.beginPath();
+      ctx.moveTo(heap[points], heap[points + 1]);
+      for (var i = 1; i < count; ++i) ctx.lineTo(heap[points + 2 * i], heap[points + 2 * i + 1]);
+      ctx.closePath();
+      if (stopCount > 0) {
+        var gradient = ctx.createLinearGradient(gx0, gy0, gx1, gy1);
+        for (var k = 0; k < stopCount; ++k) {
+          var s = stops + 5 * k;
+          gradient.addColorStop(Math.min(1, Math.max(0, heap[s])), 'rgba(' + Math.round(heap[s + 1] * 255) + ',' +
+            Math.round(heap[s + 2] * 255) + ',' + Math.round(heap[s + 3] * 255) + ',' + heap[s + 4] + ')');
+        }
+        ctx.fillStyle = gradient;
+      } else {
+        ctx.fillStyle = css(colors, c);
+      }
+      ctx.fill();
+    },
     text: function (text, family, weight, italic, size, heap, m, w, h, px, py, colors, c, ah, av, wrap, words, ow, oc, sx, sy, sc) {
       var laid = layoutText(text, family, weight, italic, size, w, h, ah, av, wrap, words);
       setMatrix(heap, m);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/draw_command.h"
 #include "platform/render/sprite_library.h"
 #include "platform/render/text_renderer.h"
 
@@ -18,10 +19,9 @@ inline constexpr const char* GLASS = "glass";            // front of a tube: rim
 inline constexpr const char* GLASS_BACK = "glass_back";  // the tube's inside, drawn behind the segments
 inline constexpr const char* BALL = "ball";              // shaded sphere; drawn per tint colour
 inline constexpr const char* LIQUID = "liquid";          // one liquid layer; drawn per tint colour
-// A layer LIQUID_WIDE_FACTOR times as wide as its glass, its middle shaded like LIQUID: for a
-// liquid that turns inside a tilting glass and must still fill it.
-inline constexpr const char* LIQUID_WIDE = "liquid_wide";
-inline constexpr double LIQUID_WIDE_FACTOR = 2.0;
+// The shading of LIQUID across its glass, from the left inner wall (offset 0) to the right (1):
+// the gradient the game fills its level layers with.
+std::vector<GradientStop> LiquidShading(const Color& tint);
 // The colour symbols (shapes drawn over the segments), one per palette colour in its order.
 const std::vector<std::string>& SymbolNames();
 // Effects.

@@ -74,7 +74,7 @@ Fitting FittingOf(const std::string& name) {
   }
   if (name.rfind("background_", 0) == 0 || name.rfind("decor_", 0) == 0) return {{}, false, "cover", {}};
   // Shaded across their width only, and the plain white of the widgets.
-  if (name == art::LIQUID || name == art::LIQUID_WIDE || name == "ui_white") return {{}, false, "stretch", {}};
+  if (name == art::LIQUID || name == "ui_white") return {{}, false, "stretch", {}};
   return {};
 }
 

@@ -181,40 +181,28 @@ void DrawBall(cairo_t* cr, double w, double h, const Color& tint) {
   cairo_fill(cr);
 }
 
-// The layer's shading across [left, right] of the picture; beyond it the wall colour carries on,
-// so a layer wider than its glass (one that a levelling liquid turns) keeps its walls in place.
-void DrawLiquidShading(cairo_t* cr, double w, double h, double left, double right, const Color& tint) {
-  const Color c = tint.WithAlpha(1.0F);
+void DrawLiquid(cairo_t* cr, double w, double h, const Color& tint) {
   // Shading across the width only, so stacked layers of one colour join without a seam.
-  const Pattern body(cairo_pattern_create_linear(left, 0, right, 0));
-  AddStop(body, 0.0, Darker(c, 0.32));
-  AddStop(body, 0.1, Darker(c, 0.08));
-  AddStop(body, 0.28, Lighter(c, 0.28));
-  AddStop(body, 0.42, Lighter(c, 0.1));
-  AddStop(body, 0.75, c);
-  AddStop(body, 0.92, Darker(c, 0.18));
-  AddStop(body, 1.0, Darker(c, 0.36));
-  cairo_pattern_set_extend(body, CAIRO_EXTEND_PAD);
+  const Pattern body(cairo_pattern_create_linear(0, 0, w, 0));
+  for (const GradientStop& stop : LiquidShading(tint)) AddStop(body, stop.offset, stop.color);
   cairo_rectangle(cr, 0, 0, w, h);
   cairo_set_source(cr, body);
   cairo_fill(cr);
 }
 
-void DrawLiquid(cairo_t* cr, double w, double h, const Color& tint) { DrawLiquidShading(cr, w, h, 0, w, tint); }
-
-void DrawLiquidWide(cairo_t* cr, double w, double h, const Color& tint) {
-  const double margin = w * (1.0 - 1.0 / LIQUID_WIDE_FACTOR) * 0.5;
-  DrawLiquidShading(cr, w, h, margin, w - margin, tint);
-}
-
 }  // namespace
+
+std::vector<GradientStop> LiquidShading(const Color& tint) {
+  const Color c = tint.WithAlpha(1.0F);
+  return {{0.0, Darker(c, 0.32)},  {0.1, Darker(c, 0.08)}, {0.28, Lighter(c, 0.28)}, {0.42, Lighter(c, 0.1)},
+          {0.75, c},               {0.92, Darker(c, 0.18)}, {1.0, Darker(c, 0.36)}};
+}
 
 void RegisterTubeArt(SpriteLibrary& library) {
   library.Add(Sprite::Vector(GLASS, GLASS_NATURAL_WIDTH, GLASS_NATURAL_HEIGHT, DrawGlass));
   library.Add(Sprite::Vector(GLASS_BACK, GLASS_NATURAL_WIDTH, GLASS_NATURAL_HEIGHT, DrawGlassBack));
   library.Add(Sprite::Vector(BALL, 128, 128, DrawBall, SpriteTint::Drawn));
   library.Add(Sprite::Vector(LIQUID, 128, 64, DrawLiquid, SpriteTint::Drawn));
-  library.Add(Sprite::Vector(LIQUID_WIDE, 128 * LIQUID_WIDE_FACTOR, 64, DrawLiquidWide, SpriteTint::Drawn));
 }
 
 }  // namespace vials::art

@@ -161,8 +161,6 @@ struct LiquidTuning {
   static constexpr float STREAM_LEAD_SECONDS = 0.1F;
   static constexpr float STREAM_LAYER_SECONDS = 0.19F;
   static constexpr float POUR_ROTATION_SPEED = 520.0F;  // degrees a second
-  // The source's proxy stays on it once home while its liquid settles (the tube takes taps).
-  static constexpr float SETTLE_SECONDS = 0.45F;
   static constexpr float STREAM_WIDTH = 0.13F;
 };
 

@@ -46,10 +46,12 @@ float AxisOverlap(const Quad& quad, const Box& box, const Vector2& axis) {
   return std::min(qMax, bMax) - std::max(qMin, bMin);
 }
 
-// What a pose costs: how deep it reaches into the boxes and out of the picture.
+// What a pose costs: how deep it reaches into the boxes and out of the picture, the picture
+// weighing far more: a way that must cross a row still keeps inside the picture.
+constexpr float OUTSIDE_WEIGHT = 100.0F;
 float Cost(const Box& glass, const Pose& pose, std::span<const Box> obstacles, const Box& picture) {
   const Quad quad = Place(glass, pose);
-  return Penetration(quad, obstacles) + Outside(quad, picture);
+  return Penetration(quad, obstacles) + OUTSIDE_WEIGHT * Outside(quad, picture);
 }
 
 // The worst pose of a straight leg; once past `enough` the rest of the leg is not looked at.
@@ -174,7 +176,7 @@ Pose PoseTrack::At(float fraction) const {
 namespace {
 
 // One way out of home's column: the glass goes straight up (or down) it, turning towards the
-// hang's tilt as far as the boxes let it, and leaves it where the way on is clear.
+// hang's tilt only as far as the boxes make it, and leaves it where the way on is clear.
 struct ColumnWay {
   std::vector<Pose> keys;  // from home
   float cost = std::numeric_limits<float>::max();  // 0: the straight way on is clear
@@ -201,17 +203,14 @@ ColumnWay WayOutOfColumn(const Box& glass, const Pose& home, const Pose& hang, s
   float climbed = 0.0F;  // the deepest reach of the column so far
   Pose previous = home;
   for (float y = start.y; step > 0.0F ? y <= limit : y >= limit; y += step) {
-    // The furthest tilt towards the hang's that is clear here, never less than the one before.
+    // The tilt the glass keeps here: the one it had while that is clear (a glass that does not
+    // turn is quickly drawn), else the least further one that is, else the least deep.
     float chosen = tilt;
     float chosenCost = Cost(glass, at(y, direction * chosen), padded, room);
-    for (float t = tilt + TILT_STEP; t <= full + 0.5F * TILT_STEP; t += TILT_STEP) {
+    for (float t = tilt + TILT_STEP; chosenCost > 0.0F && t <= full + 0.5F * TILT_STEP; t += TILT_STEP) {
       const float candidate = std::min(t, full);
       const float cost = Cost(glass, at(y, direction * candidate), padded, room);
-      // A clear tilt turns on only through clear tilts; a blocked one takes the least deep.
-      if (chosenCost <= 0.0F) {
-        if (cost > 0.0F) break;
-        chosen = candidate;
-      } else if (cost < chosenCost) {
+      if (cost < chosenCost) {
         chosen = candidate;
         chosenCost = cost;
       }
@@ -223,7 +222,7 @@ ColumnWay WayOutOfColumn(const Box& glass, const Pose& home, const Pose& hang, s
     climbed = std::max({climbed, chosenCost, LegCost(glass, previous, turn, padded, room)});
     previous = turn;
     // Only a way better than the best so far is worth its whole length.
-    const float cost = std::max(climbed, LegCost(glass, turn, hang, padded, room, std::min(best.cost, 1.0F)));
+    const float cost = std::max(climbed, LegCost(glass, turn, hang, padded, room, best.cost));
     if (cost < best.cost) {
       best.cost = cost;
       bestKeys = keys.size();

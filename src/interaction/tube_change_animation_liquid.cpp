@@ -8,6 +8,8 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/time.h"
+#include "presentation/liquid_body.h"
+#include "presentation/liquid_surface.h"
 
 namespace vials {
 
@@ -16,7 +18,8 @@ namespace {
 constexpr float DEGREES_TO_RADIANS = 0.017453292F;
 // The hanging glass keeps this far over the tubes under it, and its lip over the target's mouth.
 constexpr float HANG_CLEARANCE = 0.2F;
-constexpr float LIP_OVER_MOUTH = 0.15F;
+// As far over the target's rim as a glass turned mouth down still hangs clear of it.
+constexpr float LIP_OVER_MOUTH = 0.3F;
 constexpr float LIP_PAST_MIDDLE = 0.2F;
 
 TubeSegmentViewLiquid* LiquidLayer(const TubeViewBase& view, int index) {
@@ -39,6 +42,13 @@ void SetDrawn(const TubeViewBase* view, bool drawn) {
   (root != nullptr ? *root : view->Object()).GetComponentsInChildren(renderers, true);
   for (Renderer* renderer : renderers) {
     if (renderer->Enabled() != drawn) renderer->SetEnabled(drawn);
+  }
+  // The liquid's body rests with its drawing; switched on again in the frame its proxy goes, it
+  // takes over the proxy's slosh.
+  std::vector<LiquidBody*> bodies;
+  (root != nullptr ? *root : view->Object()).GetComponentsInChildren(bodies, true);
+  for (LiquidBody* body : bodies) {
+    if (body->Enabled() != drawn) body->SetEnabled(drawn);
   }
 }
 
@@ -74,10 +84,16 @@ void TubeLineFixeStart::LateUpdate() {
 
 // [SECTION] geometry
 
-float TubeChangeAnimationLiquid::PourTiltDegrees(float layers, int capacity) const {
-  // The fuller the glass, the less it needs to tilt before the liquid reaches the lip.
+float TubeChangeAnimationLiquid::PourTiltDegrees(const TubeViewBase& from, float layers) const {
+  // The editor's angles (the fuller the glass, the less it tilts), or as far as the liquid needs
+  // to reach the lip where that is further (liquid_surface.h): the top layer's surface at the
+  // lip, and mouth down for the last of it.
+  const int capacity = from.SegmentsCount();
   const float above = capacity > 0 ? std::max(0.0F, layers - 1.0F) / static_cast<float>(capacity) : 0.0F;
-  return math::Lerp(m_rotationMax, m_rotationMin, above);
+  const float angle = math::Lerp(m_rotationMax, m_rotationMin, above);
+  const auto* body = from.GetComponent<LiquidBody>();
+  if (body == nullptr) return angle;
+  return std::max(angle, static_cast<float>(liquid::SpillTilt(body->Glass(), std::max(0.0F, layers))));
 }
 
 PourGeometry TubeChangeAnimationLiquid::CalculateInitialParams(const TubeViewBase& from, const TubeViewBase& to,
@@ -88,10 +104,9 @@ PourGeometry TubeChangeAnimationLiquid::CalculateInitialParams(const TubeViewBas
   // A target in the left part of the screen, or a source in the right part, pours from the
   // target's right side.
   g.inversion = g.toPosition.x < -0.01F || g.fromPosition.x > 0.01F ? 1.0F : -1.0F;
-  const int capacity = from.SegmentsCount();
   const auto layers = static_cast<float>(segmentFromIndex + 1);
-  g.startAngle = PourTiltDegrees(layers, capacity);
-  g.endAngle = PourTiltDegrees(layers - static_cast<float>(std::max(1, count)), capacity);
+  g.startAngle = PourTiltDegrees(from, layers);
+  g.endAngle = PourTiltDegrees(from, layers - static_cast<float>(std::max(1, count)));
   g.startRotation = TurnOf(g.startAngle * g.inversion);
   g.endRotation = TurnOf(g.endAngle * g.inversion);
 
@@ -123,7 +138,7 @@ Vector3 TubeChangeAnimationLiquid::HangRoot(const Pour& pour, float degrees) con
   // Over the board the lip stands over the target's mouth, a little towards the side the glass
   // hangs on, and the glass just clear of the tubes under it.
   const Quad quad = vials::Place(pour.glass, {{0.0F, 0.0F}, degrees * g.inversion});
-  const Vector2 lip = quad[2].y < quad[3].y ? quad[2] : quad[3];
+  const Vector2 lip = LipFromRoot(pour, degrees * g.inversion);
   const float bottom = Bounds(quad).bottom;
   root.x = g.toPosition.x + g.inversion * LIP_PAST_MIDDLE - lip.x;
   root.y = std::max(pour.hangFloor + HANG_CLEARANCE - bottom, pour.mouth + LIP_OVER_MOUTH - lip.y);
@@ -137,6 +152,13 @@ Pose TubeChangeAnimationLiquid::HangPose(const Pour& pour, float degrees) const 
 
 void TubeChangeAnimationLiquid::FitToBoard(Pour& pour, const TubeViewBase& from) const {
   pour.glass = GlassBox(from);
+  pour.shaped = false;
+  if (const auto* body = from.GetComponent<LiquidBody>(); body != nullptr && body->Frame() != nullptr) {
+    pour.shaped = true;
+    pour.shape = body->Glass();
+    const Vector3 frame = RootNode(from).InverseTransformPoint(body->Frame()->WorldPosition());
+    pour.frameOffset = {frame.x, frame.y};
+  }
   pour.board.clear();
   if (const LevelView* level = m_levelView.Get()) pour.board = BoardGlasses(*level, &from);
   pour.mouth = pour.realTo != nullptr ? WorldGlassBox(*pour.realTo).top : 0.0F;
@@ -270,7 +292,6 @@ void TubeChangeAnimationLiquid::Release(Pour& pour) {
   pour.realTo = nullptr;
   pour.holdsFrom = false;
   pour.holdsTo = false;
-  pour.settling = false;
   pour.board.clear();
   pour.busy = false;
 }
@@ -284,32 +305,6 @@ bool TubeChangeAnimationLiquid::Holds(const TubeViewBase* view) const {
   return std::any_of(m_pours.begin(), m_pours.end(), [view](const auto& pour) {
     return pour->busy && ((pour->holdsFrom && pour->realFrom == view) || (pour->holdsTo && pour->realTo == view));
   });
-}
-
-bool TubeChangeAnimationLiquid::Shows(const TubeViewBase* view) const {
-  if (view == nullptr) return false;
-  return std::any_of(m_pours.begin(), m_pours.end(), [view](const auto& pour) {
-    return pour->busy && ((pour->realFrom == view && (pour->holdsFrom || pour->settling)) ||
-                          (pour->holdsTo && pour->realTo == view));
-  });
-}
-
-void TubeChangeAnimationLiquid::EndSettling(const TubeViewBase* view) {
-  if (view == nullptr) return;
-  for (const auto& pour : m_pours) {
-    if (pour->busy && pour->settling && pour->realFrom == view) {
-      SetDrawn(view, true);
-      Release(*pour);
-    }
-  }
-}
-
-Routine TubeChangeAnimationLiquid::Settle(std::uint64_t move) {
-  co_await Seconds{m_settleSeconds};
-  Pour* pour = Find(move);
-  if (pour == nullptr || !pour->settling) co_return;
-  SetDrawn(pour->realFrom.Get(), true);
-  Release(*pour);
 }
 
 std::vector<TubeViewLiquid*> TubeChangeAnimationLiquid::Proxies() const {
@@ -330,13 +325,35 @@ bool TubeChangeAnimationLiquid::Drawn(const TubeViewBase& view) {
 
 // [SECTION] the state of the pours
 
+Vector2 TubeChangeAnimationLiquid::LipFromRoot(const Pour& pour, float turn) {
+  const float a = turn * DEGREES_TO_RADIANS;
+  auto turned = [a](const Vector2& v) {
+    return Vector2{v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)};
+  };
+  if (pour.shaped) {
+    // The liquid's own glass: the rim's lowest point as the glass stands (liquid_surface.h).
+    const Point2 lip = liquid::LowestLip(pour.shape, turn);
+    return turned(pour.frameOffset + Vector2{static_cast<float>(lip.x), static_cast<float>(lip.y)});
+  }
+  const Vector2 left = turned({pour.glass.left, pour.glass.top});
+  const Vector2 right = turned({pour.glass.right, pour.glass.top});
+  return left.y < right.y ? left : right;
+}
+
 Vector3 TubeChangeAnimationLiquid::LipPoint(const Pour& pour) {
   const TubeViewBase* proxy = pour.from.Get();
   if (proxy == nullptr) return {};
   const Node& root = RootNode(*proxy);
-  const Vector3 a = root.TransformPoint({pour.glass.left, pour.glass.top, 0.0F});
-  const Vector3 b = root.TransformPoint({pour.glass.right, pour.glass.top, 0.0F});
-  return a.y < b.y ? a : b;
+  float turn = root.WorldEulerAngles().z;
+  if (turn > 180.0F) turn -= 360.0F;
+  // In the liquid's own frame, where its glass is drawn.
+  if (const auto* body = proxy->GetComponent<LiquidBody>(); pour.shaped && body != nullptr && body->Frame() != nullptr) {
+    const Point2 lip = liquid::LowestLip(pour.shape, turn);
+    return body->Frame()->TransformPoint({static_cast<float>(lip.x), static_cast<float>(lip.y), 0.0F});
+  }
+  const Vector3 at = root.WorldPosition();
+  const Vector2 lip = LipFromRoot(pour, turn);
+  return {at.x + lip.x, at.y + lip.y, at.z};
 }
 
 Vector3 TubeChangeAnimationLiquid::StreamOrigin(const Pour& pour) {
@@ -350,6 +367,10 @@ Vector3 TubeChangeAnimationLiquid::StreamOrigin(const Pour& pour) {
 Vector3 TubeChangeAnimationLiquid::SurfacePoint(const Pour& pour) {
   const TubeViewBase* proxy = pour.from.Get();
   if (proxy == nullptr) return {};
+  if (const auto* body = proxy->GetComponent<LiquidBody>(); body != nullptr && body->Frame() != nullptr) {
+    const Vector3 axis = body->Frame()->WorldPosition();
+    return {axis.x, body->SurfaceWorldHeight(), axis.z};
+  }
   const Node* segments = proxy->SegmentsRoot().Get();
   float top = 0.0F;
   for (const Ref<TubeSegmentViewBase>& segment : proxy->Segments()) {
@@ -365,7 +386,7 @@ Vector3 TubeChangeAnimationLiquid::SurfacePoint(const Pour& pour) {
 std::vector<TubeChangeAnimationLiquid::PourState> TubeChangeAnimationLiquid::Pours() const {
   std::vector<PourState> states;
   for (const auto& pour : m_pours) {
-    if (!pour->busy || pour->settling || pour->from == nullptr) continue;
+    if (!pour->busy || pour->from == nullptr) continue;
     const Node& root = RootNode(*pour->from);
     float tilt = std::fabs(root.WorldEulerAngles().z);
     if (tilt > 180.0F) tilt = 360.0F - tilt;
@@ -456,9 +477,6 @@ Routine TubeChangeAnimationLiquid::MoveTubeForwardRoutine(TubeMove move) {
   TubeViewBase* source = move.from.Get();
   TubeViewBase* target = move.to.Get();
   if (source == nullptr || target == nullptr) co_return;
-  // A tube still settling from an earlier pour is itself again before this one takes it.
-  EndSettling(source);
-  EndSettling(target);
   Pour* pour = Acquire();
   // Without proxies the move lands unanimated: the selection still refreshes both views.
   if (pour == nullptr) co_return;
@@ -480,7 +498,7 @@ Routine TubeChangeAnimationLiquid::MoveTubeForwardRoutine(TubeMove move) {
   pour->geometry.endRotated = {end.root.x, end.root.y, pour->geometry.endRotated.z};
   SetupTubes(*pour, *source, *target);
 
-  PoseTrack track(std::move(pour->carry), m_speed / std::max(1.0F, m_speedRotation));
+  PoseTrack track(pour->carry, m_speed / std::max(1.0F, m_speedRotation));
   // The pouring sound sets in as the glass gets there.
   if (!m_soundOn && m_streams == 0) {
     m_soundOn = true;
@@ -519,19 +537,22 @@ void TubeChangeAnimationLiquid::UpdateStream(Pour& pour) {
   // target's own liquid, drawn over it, hides what reaches below its surface.
   const Node* floor = pour.to->SegmentsRoot().Get();
   const SceneObject* toRoot = pour.to->Root().Get();
-  const float bottom = floor != nullptr    ? floor->WorldPosition().y + line->Width() * 0.5F
-                       : toRoot != nullptr ? toRoot->GetNode().WorldPosition().y
-                                           : pour.geometry.toPosition.y;
+  float bottom = floor != nullptr    ? floor->WorldPosition().y + line->Width() * 0.5F
+                 : toRoot != nullptr ? toRoot->GetNode().WorldPosition().y
+                                     : pour.geometry.toPosition.y;
+  // Onto the target's liquid as its body last laid it out, its round end just inside.
+  if (const auto* body = pour.to->GetComponent<LiquidBody>(); body != nullptr && body->Frame() != nullptr) {
+    bottom = body->SurfaceWorldHeight() + line->Width() * 0.5F;
+  }
   const Vector3 origin = StreamOrigin(pour);
   const float lowest = std::min(bottom, origin.y);
-  // The stream's front falls from the lip in its lead, and once the source has poured its last
-  // layer its tail falls after it in as long.
+  // Once the source has poured its last layer the stream's tail falls after it, in the time the
+  // liquid takes to reach the target.
   const float lead = m_streamLead;
   const float poured = m_streamLayer * static_cast<float>(pour.count);
-  const float front = lead > 0.0F ? math::Clamp01(pour.streamTime / lead) : 1.0F;
   const float tail = lead > 0.0F ? math::Clamp01((pour.streamTime - poured) / lead) : 0.0F;
-  line->SetPosition(0, {origin.x, math::Lerp(origin.y, lowest, tail), 1.0F});
-  line->SetPosition(1, {origin.x, math::Lerp(origin.y, lowest, front), 1.0F});
+  line->SetPosition(0, {origin.x, math::Lerp(origin.y, lowest, tail), origin.z});
+  line->SetPosition(1, {origin.x, lowest, 1.0F});
 }
 
 void TubeChangeAnimationLiquid::StopStream(Pour& pour) {
@@ -567,7 +588,6 @@ Routine TubeChangeAnimationLiquid::MoveSegmentRoutine(TubeMove move) {
   const float perLayer = m_streamLayer > 0.0F ? m_streamLayer : 0.0F;
   const float seconds = StreamSeconds(count);
   const float z = from->Root() ? from->Root()->GetNode().WorldPosition().z : 0.0F;
-  const int capacity = from->SegmentsCount();
   const auto start = static_cast<float>(pour->segmentFromIndex + 1);
   float elapsed = 0.0F;
   for (;;) {
@@ -578,21 +598,29 @@ Routine TubeChangeAnimationLiquid::MoveSegmentRoutine(TubeMove move) {
       // rises a lead later, as the liquid gets there.
       const float drained = done ? 1.0F : math::Clamp01((elapsed - perLayer * static_cast<float>(j)) / perLayer);
       const float risen = done ? 1.0F : math::Clamp01((elapsed - lead - perLayer * static_cast<float>(j)) / perLayer);
+      // Only what changes is set: a layer at rest draws as it did.
+      auto place = [](Node* pivot, float y) {
+        if (pivot != nullptr && !(pivot->LocalPosition().y == y)) pivot->SetLocalPosition({0.0F, y, 0.0F});
+      };
       if (TubeSegmentViewLiquid* layer = LiquidLayer(*from, pour->segmentFromIndex - j)) {
-        if (Node* pivot = layer->Pivot().Get()) pivot->SetLocalPosition(-Vector3::Up() * drained);
+        place(layer->Pivot().Get(), -drained);
         // A drained layer goes: below the layer under it, it would show again as that one drains.
-        if (SceneObject* root = layer->Root().Get(); root != nullptr && drained >= 1.0F) root->SetActive(false);
+        if (SceneObject* root = layer->Root().Get(); root != nullptr && drained >= 1.0F && root->ActiveSelf()) {
+          root->SetActive(false);
+        }
       }
       if (TubeSegmentViewLiquid* layer = LiquidLayer(*to, pour->segmentToIndex + j)) {
-        if (SceneObject* root = layer->Root().Get(); root != nullptr && risen > 0.0F) root->SetActive(true);
-        if (Node* pivot = layer->Pivot().Get()) pivot->SetLocalPosition(-Vector3::Up() * (1.0F - risen));
+        if (SceneObject* root = layer->Root().Get(); root != nullptr && risen > 0.0F && !root->ActiveSelf()) {
+          root->SetActive(true);
+        }
+        place(layer->Pivot().Get(), risen - 1.0F);
       }
     }
     // The glass tilts further as it empties, its lip kept over the target.
     const float drainedLayers = done ? static_cast<float>(count)
                                      : math::Clamp(elapsed / perLayer, 0.0F, static_cast<float>(count));
     pour->fill = start - drainedLayers;
-    Place(from->Root().Get(), HangPose(*pour, PourTiltDegrees(pour->fill, capacity)), z);
+    Place(from->Root().Get(), HangPose(*pour, PourTiltDegrees(*from, pour->fill)), z);
     if (done) break;
     co_await NextFrame{};
     elapsed += Time::DeltaTime();
@@ -609,8 +637,8 @@ Routine TubeChangeAnimationLiquid::MoveTubeBackwardRoutine(TubeMove move, int /*
   const Ref<TubeViewBase> from = move.from;
   const Ref<TubeViewBase> to = move.to;
   // The target shows its new layers now (the selection has just set it up): it is let go.
-  SetDrawn(to.Get(), true);
   SetRootActive(pour->to.Get(), false);
+  SetDrawn(to.Get(), true);
   pour->holdsTo = false;
 
   // Home is where the real source stands now: a lift still running when the pour began has
@@ -624,27 +652,22 @@ Routine TubeChangeAnimationLiquid::MoveTubeBackwardRoutine(TubeMove move, int /*
   const Vector3 here = root ? root->GetNode().WorldPosition() : planned;
   const float tilt = root ? root->GetNode().WorldEulerAngles().z : 0.0F;
   const Pose hung{{here.x, here.y}, tilt > 180.0F ? tilt - 360.0F : tilt};
-  const Vector3 now = home();
-  // The way back is the way there, planned from where the glass hangs at the end.
-  std::vector<Pose> keys = PlanCarry(pour->glass, {{now.x, now.y}, 0.0F}, hung, pour->board, Picture()).keys;
-  std::reverse(keys.begin(), keys.end());
+  // The way back: up to where the stream began, then the way there backwards.
+  std::vector<Pose> keys{hung};
+  keys.insert(keys.end(), pour->carry.rbegin(), pour->carry.rend());
+  if (keys.size() == 1) keys.push_back({{planned.x, planned.y}, 0.0F});
   Routine carry = CarryAlong(pour, PoseTrack(std::move(keys), m_speed / std::max(1.0F, m_speedRotation)), home);
   co_await carry;
-  // The source is back and takes taps again. Its real view already shows it after the move;
-  // the proxy stands in a moment longer, while its liquid settles, following the real tube.
+  // The source is back and takes taps again: its real view already shows it after the move,
+  // its liquid sloshing on where the proxy's left off.
+  SetRootActive(pour->from.Get(), false);
+  SetDrawn(from.Get(), true);
   pour->holdsFrom = false;
-  if (m_settleSeconds > 0.0F) {
-    pour->settling = true;
-    StartRoutine(Settle(move.id));
-  } else {
-    SetRootActive(pour->from.Get(), false);
-    SetDrawn(from.Get(), true);
-  }
   if (TubeSelectAnimation* select = m_selectAnimation.Get()) {
     Routine lower = select->PlayAnimationRoutine(from, false);
     co_await lower;
   }
-  if (Pour* still = Find(move.id); still != nullptr && !still->settling) Release(*still);
+  if (Pour* still = Find(move.id)) Release(*still);
 }
 
 // [SECTION] clean-up and per frame
@@ -676,12 +699,6 @@ void TubeChangeAnimationLiquid::LateUpdate() {
     SceneObject* proxy = pour->to ? pour->to->Root().Get() : nullptr;
     if (pour->holdsTo && real != nullptr && proxy != nullptr && proxy->ActiveSelf()) {
       proxy->GetNode().SetWorldPosition(RootPosition(*real));
-    }
-    // So does a settling source's proxy, on a real tube that a tap may lift or lower again.
-    const TubeViewBase* home = pour->realFrom.Get();
-    SceneObject* source = pour->from ? pour->from->Root().Get() : nullptr;
-    if (pour->settling && home != nullptr && source != nullptr) {
-      source->GetNode().SetWorldPositionAndRotation(RootPosition(*home), Quaternion::Identity());
     }
     // The stream leaves the lip wherever the glass has moved it this frame.
     if (pour->streaming) UpdateStream(*pour);

@@ -36,6 +36,7 @@
 #include "platform/scene/scene.h"
 #include "presentation/layout_view.h"
 #include "presentation/level_view.h"
+#include "presentation/liquid_surface.h"
 #include "presentation/tube_views.h"
 
 namespace vials {
@@ -116,9 +117,6 @@ class TubeChangeAnimationLiquid : public TubeChangeAnimation {
     m_streamLayer = perLayer;
   }
   float StreamSeconds(int layers) const;
-  // How long the source's proxy stays on the real tube once home, for its liquid to settle;
-  // the tube takes taps meanwhile (0: the real view is shown at once).
-  void SetSettleSeconds(float seconds) { m_settleSeconds = seconds; }
   void SetToRelativeOffset(const Vector3& offset) { m_toRelativeOffset = offset; }
   float RotationMin() const { return m_rotationMin; }
   void SetRotationMin(float degrees) { m_rotationMin = degrees; }
@@ -142,13 +140,11 @@ class TubeChangeAnimationLiquid : public TubeChangeAnimation {
   bool LandsWithSegment() const override { return true; }
   // Whether a running pour holds this real view out of play.
   bool Holds(const TubeViewBase* view) const override;
-  // Whether a running pour shows this real view on one of its proxies (its drawing is off
-  // meanwhile): while it holds it, and while the source settles at home.
-  bool Shows(const TubeViewBase* view) const;
 
   // [SECTION] geometry and state, for the scene and for tests
-  // The tilt, in degrees, of a source with `layers` left of `capacity`.
-  float PourTiltDegrees(float layers, int capacity) const;
+  // The pour's angle: the tilt, in degrees, of the source `from` with `layers` of liquid left
+  // (a fraction while a layer leaves).
+  float PourTiltDegrees(const TubeViewBase& from, float layers) const;
   // The pour's geometry from the two real views as they stand now, the slot of the top layer
   // poured and how many layers are poured.
   PourGeometry CalculateInitialParams(const TubeViewBase& from, const TubeViewBase& to, int segmentFromIndex,
@@ -200,7 +196,6 @@ class TubeChangeAnimationLiquid : public TubeChangeAnimation {
     Ref<TubeViewBase> realTo;
     bool holdsFrom = false;
     bool holdsTo = false;
-    bool settling = false;  // home, its proxy still standing in for the source
     int fromModelIndex = 0;
     int toModelIndex = 0;
     TubeModel modelFrom;  // the source as it stood just before the move
@@ -212,6 +207,9 @@ class TubeChangeAnimationLiquid : public TubeChangeAnimation {
     float fill = 0;            // layers in the source proxy now, counting the one draining
     float streamTime = 0;      // seconds since the stream began
     Box glass;                 // the source's glass in its root's space
+    bool shaped = false;       // the source's liquid has a glass shape (LiquidBody)
+    liquid::GlassShape shape;  // ... its inside and rim
+    Vector2 frameOffset;       // ... whose frame stands here in its root's space
     std::vector<Box> board;    // the other real tubes' glasses, world
     float hangFloor = 0;       // the height the hanging glass keeps over (when the board is known)
     float mouth = 0;           // the target's glass top
@@ -235,11 +233,10 @@ class TubeChangeAnimationLiquid : public TubeChangeAnimation {
   // geometry can decide them.
   static Vector3 StreamOrigin(const Pour& pour);
   static Vector3 LipPoint(const Pour& pour);
+  // Where the lip's lowest point stands from the source's root, the glass turned by `turn`.
+  static Vector2 LipFromRoot(const Pour& pour, float turn);
   static Vector3 SurfacePoint(const Pour& pour);
   Routine CarryAlong(Pour* pour, PoseTrack track, std::function<Vector3()> liveEnd);
-  Routine Settle(std::uint64_t move);
-  // A source still settling on `view` gives it back to its real view at once.
-  void EndSettling(const TubeViewBase* view);
   float CarrySeconds(const PoseTrack& track) const;
   void StartStream(Pour& pour);
   void UpdateStream(Pour& pour);
@@ -257,7 +254,6 @@ class TubeChangeAnimationLiquid : public TubeChangeAnimation {
   float m_speedRotation = 10.0F;
   float m_streamLead = 0.1F;
   float m_streamLayer = 0.4F;
-  float m_settleSeconds = 0.0F;
   Vector3 m_toRelativeOffset;
   float m_rotationMin = 64.0F;
   float m_rotationMax = 82.0F;

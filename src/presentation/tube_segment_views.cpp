@@ -1,5 +1,7 @@
 #include "presentation/tube_segment_views.h"
 
+#include <algorithm>
+
 #include "platform/base/errors.h"
 
 namespace vials {
@@ -15,7 +17,13 @@ void TubeSegmentViewBase::SetColor(const Color& color) {
 }
 
 void TubeSegmentViewLiquid::ApplyColor(const Color& color) {
+  m_color = color;
   if (SpriteRenderer* renderer = m_renderer.Get()) renderer->SetColor(color);
+}
+
+float TubeSegmentViewLiquid::Amount() const {
+  const Node* pivot = m_pivot.Get();
+  return pivot != nullptr ? std::clamp(1.0F + pivot->LocalPosition().y, 0.0F, 1.0F) : 1.0F;
 }
 
 void TubeSegmentViewBall::ApplyColor(const Color& color) {

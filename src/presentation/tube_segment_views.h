@@ -1,7 +1,9 @@
 #pragma once
 // Segment views: one slot of a tube view, shown in the colour of the segment it holds. The
-// liquid variant is a layer sprite drawn from a pivot that the pour moves; the balls variant is
-// a ball mesh with a material instance of its own. Either may carry its colour's symbol
+// liquid variant is a layer whose liquid a pivot measures (the pour moves it a slot down to
+// drain the layer, up from a slot below to fill it), drawn by a sprite or by its tube's
+// LiquidBody (liquid_body.h); the balls variant is a ball mesh with a material instance of its
+// own. Either may carry its colour's symbol
 // (segment_symbols.h), drawn over it while the player has symbols on.
 
 #include "core/level_model.h"
@@ -42,11 +44,16 @@ class TubeSegmentViewBase : public Component {
 
 class TubeSegmentViewLiquid : public TubeSegmentViewBase {
  public:
+  // none when the tube's LiquidBody draws the layer
   const Ref<SpriteRenderer>& Renderer() const { return m_renderer; }
   void SetRenderer(Ref<SpriteRenderer> renderer) { m_renderer = std::move(renderer); }
   // what the pour moves to drain or fill the layer
   const Ref<Node>& Pivot() const { return m_pivot; }
   void SetPivot(Ref<Node> pivot) { m_pivot = std::move(pivot); }
+  // the colour shown
+  const Color& LayerColor() const { return m_color; }
+  // The liquid the layer holds, in slots: 1 with its pivot at rest, 0 a slot below.
+  float Amount() const;
 
  protected:
   void ApplyColor(const Color& color) override;
@@ -54,6 +61,7 @@ class TubeSegmentViewLiquid : public TubeSegmentViewBase {
  private:
   Ref<SpriteRenderer> m_renderer;
   Ref<Node> m_pivot;
+  Color m_color = Color::White();
 };
 
 class TubeSegmentViewBall : public TubeSegmentViewBase {

@@ -1,6 +1,7 @@
-// A tilting source's liquid leans as a body, and still fills its glass: sampled along both
-// inner walls from the floor to just under the surface, every point lies on a layer, while the
-// lean is at its largest and while it settles after the tube stands up again.
+// A tilting source's liquid stays level as a body, and still fills its glass: sampled along both
+// inner walls from the bottom to just under the surface, every point lies on a layer, while the
+// glass turns and while the surface sloshes after the tube stands up again; and the slosh
+// settles back to level.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,8 @@
 
 #include "flow_game.h"
 #include "generation/app_settings.h"
-#include "interaction/liquid_effects.h"
-#include "platform/render/sprite_renderer.h"
-#include "presentation/tube_segment_views.h"
+#include "interaction/tube_change_animation_liquid.h"
+#include "presentation/liquid_body.h"
 #include "presentation/tube_views.h"
 
 namespace vials {
@@ -19,48 +19,31 @@ namespace {
 
 using testing::FlowGame;
 
-// Whether the world point lies on the picture of an active renderer.
-bool Covers(const SpriteRenderer& renderer, const Vector3& world) {
-  if (!renderer.Object().ActiveInHierarchy() || !renderer.Enabled()) return false;
-  const Vector3 p = renderer.GetNode().InverseTransformPoint(world);
-  const float u = p.x / renderer.Size().x + renderer.Pivot().x;
-  const float v = p.y / renderer.Size().y + renderer.Pivot().y;
-  return u >= 0.0F && u <= 1.0F && v >= 0.0F && v <= 1.0F;
-}
+double Dot(Point2 a, Point2 b) { return a.x * b.x + a.y * b.y; }
 
-// The lean of the liquid from the glass's axis, in degrees.
-float LeanDegrees(const TubeViewBase& proxy) {
-  const auto* layer = proxy.Segments().empty() ? nullptr : dynamic_cast<const TubeSegmentViewLiquid*>(proxy.Segments()[0].Get());
-  if (layer == nullptr || !layer->Renderer()) return 0.0F;
-  const Quaternion glass = proxy.Root()->GetNode().WorldRotation();
-  const float z = (Quaternion::Inverse(glass) * layer->Renderer()->GetNode().WorldRotation()).EulerAngles().z;
-  return z > 180.0F ? 360.0F - z : z;
-}
-
-// Every sample along both inner walls, from the floor to under the surface, lies on a layer.
-void ExpectGlassFilled(const TubeViewBase& proxy, const std::string& when) {
-  // The glass's own frame: the tube's root stands on the liquid's floor.
-  const Node& glass = proxy.Root()->GetNode();
-  // The surface on the axis: the highest layer's top edge.
-  float surface = 0.0F;
-  for (const auto& segment : proxy.Segments()) {
-    const auto* layer = dynamic_cast<const TubeSegmentViewLiquid*>(segment.Get());
-    if (layer == nullptr || !layer->Root()->ActiveSelf()) continue;
-    const float pivot = layer->Pivot() ? layer->Pivot()->LocalPosition().y : 0.0F;
-    surface = std::max(surface, layer->Root()->GetNode().LocalPosition().y + proxy.SegmentHeight() * (pivot + 1.0F));
+bool InConvex(const liquid::Polygon& polygon, Point2 p) {
+  if (polygon.size() < 3) return false;
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    const Point2& a = polygon[i];
+    const Point2& b = polygon[(i + 1) % polygon.size()];
+    if ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) < -1e-9) return false;
   }
-  ASSERT_GT(surface, proxy.SegmentHeight()) << when;
-  const float wall = 0.38F;  // just inside the glass's inner walls
-  // A leaning surface stands lower at one wall than on the axis.
-  const float top = surface - wall * std::tan(LeanDegrees(proxy) * 0.0174533F) - 0.05F;
-  for (const float x : {-wall, wall}) {
-    for (float y = 0.5F; y < top; y += 0.05F) {
-      const Vector3 world = glass.TransformPoint({x, y, 0.0F});
+  return true;
+}
+
+// Every sample along both inner walls, from above the round bottom to under the surface, lies
+// on a layer's shape.
+void ExpectGlassFilled(const LiquidBody& body, const std::string& when) {
+  const liquid::LiquidCut& cut = body.Cut();
+  ASSERT_GT(cut.liquidArea, 0.0) << when;
+  const double wall = body.Shape().halfWidth - 0.02;  // just inside the inner walls
+  for (const double x : {-wall, wall}) {
+    for (double y = body.Shape().radius; y < body.Shape().mouth; y += 0.05) {
+      const Point2 p{x, y};
+      // Under the surface by more than the band, wherever the surface stands.
+      if (Dot(p, cut.surfaceNormal) > cut.levels.back() - 0.05) continue;
       bool covered = false;
-      for (const auto& segment : proxy.Segments()) {
-        const auto* layer = dynamic_cast<const TubeSegmentViewLiquid*>(segment.Get());
-        covered = covered || (layer != nullptr && layer->Renderer() && Covers(*layer->Renderer(), world));
-      }
+      for (const liquid::Polygon& shape : cut.shapes) covered = covered || InConvex(shape, p);
       EXPECT_TRUE(covered) << when << ": nothing covers the glass at x " << x << ", y " << y;
       if (!covered) return;
     }
@@ -84,30 +67,38 @@ TEST(LiquidLean, ALeaningLiquidFillsItsGlassFromWallToWall) {
   game.frames->RunFrames(2);
   game.Click("tube:" + std::to_string(to));
 
-  const TubeViewBase* proxy = nullptr;
-  float largest = 0.0F;
-  bool settling = false;
-  for (int frame = 0; frame < 240; ++frame) {
+  TubeChangeAnimationLiquid* pour = nullptr;
+  for (Node* root : game.host->GetScene().Roots()) {
+    if (auto* found = root->Object().GetComponentInChildren<TubeChangeAnimationLiquid>()) pour = found;
+  }
+  ASSERT_NE(pour, nullptr);
+  const TubeViewBase& proxy = *pour->Proxies().at(0);
+  // The source's liquid on its proxy while it pours, then on the tube itself again.
+  const TubeViewBase& real = *game.host->View().Tubes().at(from);
+  double largest = 0.0;
+  bool sloshing = false, settled = false;
+  for (int frame = 0; frame < 400 && !settled; ++frame) {
     game.frames->RunFrames(1);
-    if (proxy == nullptr) {
-      for (Node* root : game.host->GetScene().Roots()) {
-        if (Tube* tube = root->Object().GetComponentInChildren<Tube>()) proxy = tube->GetComponent<TubeViewBase>();
+    const bool pouring = proxy.Root()->ActiveSelf();
+    if (!pouring && largest < 20.0) continue;
+    const LiquidBody& body = *(pouring ? proxy : real).GetComponent<LiquidBody>();
+    const double tilt = std::abs(body.Tilt());
+    largest = std::max(largest, tilt);
+    if (tilt > 20.0 && body.Cut().liquidArea > 0.0) ExpectGlassFilled(body, "tilted " + std::to_string(tilt) + " degrees");
+    if (largest > 20.0 && tilt < 0.5) {
+      // Stood up again: the surface swings off level, then settles (the tube going on where
+      // its proxy left off).
+      if (body.SurfaceTurn() != 0.0) {
+        sloshing = true;
+        ExpectGlassFilled(body, "sloshing " + std::to_string(body.SurfaceTurn()) + " degrees");
+      } else if (sloshing) {
+        settled = true;
       }
-      if (proxy == nullptr) continue;
-    }
-    if (!proxy->Root()->ActiveSelf()) break;
-    const float lean = LeanDegrees(*proxy);
-    largest = std::max(largest, lean);
-    const bool upright = std::abs(proxy->Root()->GetNode().WorldRotation().EulerAngles().z) < 0.5F;
-    if (lean > 20.0F) ExpectGlassFilled(*proxy, "leaning " + std::to_string(lean) + " degrees");
-    if (largest > 20.0F && upright && lean > 2.0F) {
-      settling = true;
-      ExpectGlassFilled(*proxy, "settling at " + std::to_string(lean) + " degrees");
     }
   }
-  ASSERT_NE(proxy, nullptr) << "no pour started";
-  EXPECT_GT(largest, 20.0F) << "the liquid should lean while the source tilts";
-  EXPECT_TRUE(settling) << "the liquid should still lean a little when the tube stands up again";
+  EXPECT_GT(largest, 20.0) << "the source should tilt";
+  EXPECT_TRUE(sloshing) << "the surface should slosh when the tube stands up again";
+  EXPECT_TRUE(settled) << "and settle back to level";
 }
 
 }  // namespace

@@ -288,7 +288,6 @@ class Board {
       liquidSelect->SetSpeed(8.0F);
       pour->SetSpeed(6.0F);
       pour->SetCarrySeconds(0.2F, 0.4F);
-      pour->SetSettleSeconds(0.15F);
       pour->SetSpeedRotation(400.0F);
       PourProxies* first = scene.Instantiate(ProxiesTemplate(), &board.GetNode());
       pour->SetFrom(first->from);
@@ -333,8 +332,8 @@ class Board {
   }
 
   void Frames(int count) { runner.RunFrames(count); }
-  // Runs until no move animates (nor a pour's proxy settles) and the select animation rests;
-  // false after `maxFrames`.
+  // Runs until no move animates (and every pour has put its proxies away) and the select
+  // animation rests; false after `maxFrames`.
   bool Settle(int maxFrames = 2000) {
     return runner.RunUntil(
         [this] {

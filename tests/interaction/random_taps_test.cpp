@@ -3,8 +3,8 @@
 // every frame the model keeps its colours and capacities, and once no move animates the views
 // show exactly the model, with every ball but the selection's at rest in its slot. In the liquid
 // game, where a tap on a tube held by a pour is kept for later, after every frame a tube view is
-// hidden only while a running pour shows it on a proxy, and once the pours are over every proxy
-// and stream is put away. The win comes once a level.
+// hidden only while a running pour holds it, and once the pours are over every proxy and stream
+// is put away. The win comes once a level.
 
 #include <gtest/gtest.h>
 
@@ -80,15 +80,14 @@ using testing::SegmentColor;
   return ::testing::AssertionSuccess();
 }
 
-// Liquid: a real tube is hidden only while a running pour holds it (or, the source home again,
-// lets its proxy stand in for it while the liquid settles); a tube it holds is always hidden,
-// and keeps its tap target.
+// Liquid: a real tube is hidden only while a running pour holds it; a tube it holds is always
+// hidden, and keeps its tap target.
 ::testing::AssertionResult HiddenOnlyWhilePoured(Board& board) {
   if (board.pour == nullptr) return ::testing::AssertionSuccess();
   for (std::size_t t = 0; t < board.levelView->Tubes().size(); ++t) {
     const TubeViewBase* view = board.levelView->Tubes()[t].Get();
     const bool drawn = view->Root()->ActiveSelf() && TubeChangeAnimationLiquid::Drawn(*view);
-    if (!drawn && !board.pour->Shows(view)) {
+    if (!drawn && !board.pour->Holds(view)) {
       return ::testing::AssertionFailure() << "tube " << t << " hidden with no pour holding it";
     }
     if (drawn && board.pour->Holds(view)) return ::testing::AssertionFailure() << "tube " << t << " held but drawn";
@@ -155,7 +154,7 @@ void RunRandomTaps(testing::Variant variant, int tapsPerSeed, int gapScale) {
     auto check = [&](int tap) {
       ASSERT_TRUE(ModelIsSound(board.Model())) << "seed " << seed << ", tap " << tap;
       ASSERT_TRUE(HiddenOnlyWhilePoured(board)) << "seed " << seed << ", tap " << tap;
-      // Once every pour has ended (a source's proxy may settle after its move).
+      // Once every pour has ended.
       if (board.selection->MovesInFlight() == 0 && (board.pour == nullptr || board.pour->PoursInFlight() == 0)) {
         ASSERT_TRUE(ViewsShowTheModel(board)) << "seed " << seed << ", tap " << tap;
       }

@@ -22,6 +22,21 @@ PixelRect QuadBounds(const Affine& t, double x, double y, double w, double h, do
           static_cast<int>(std::ceil(clamp(right + slack))), static_cast<int>(std::ceil(clamp(bottom + slack)))};
 }
 
+std::optional<PixelRect> PathBounds(const PathDraw& path, double slack) {
+  if (path.points.size() < 3 || !path.transform.IsDrawable()) return std::nullopt;
+  bool visible = path.stops.empty() ? path.color.a > 0.0F : false;
+  for (const GradientStop& stop : path.stops) visible = visible || stop.color.a > 0.0F;
+  if (!visible) return std::nullopt;
+  double left = std::numeric_limits<double>::infinity(), right = -left, top = left, bottom = -left;
+  for (const Point2& local : path.points) {
+    const Point2 p = path.transform.Apply(local);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
+    left = std::min(left, p.x), right = std::max(right, p.x);
+    top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+  }
+  return QuadBounds(Affine::Identity(), left, top, right - left, bottom - top, slack);
+}
+
 // [SECTION] rectangles
 
 PixelRect PixelRect::Union(const PixelRect& other) const {
@@ -78,6 +93,21 @@ bool Same(const TextStyle& a, const TextStyle& b) {
          a.vertical == b.vertical && a.wrap == b.wrap && a.outlineWidth == b.outlineWidth &&
          Same(a.outlineColor, b.outlineColor) && Same(a.shadowOffset, b.shadowOffset) &&
          Same(a.shadowColor, b.shadowColor);
+}
+
+bool Same(const PathDraw& a, const PathDraw& b) {
+  if (!Same(a.transform, b.transform) || !Same(a.color, b.color) || !Same(a.gradientFrom, b.gradientFrom) ||
+      !Same(a.gradientTo, b.gradientTo) || a.points.size() != b.points.size() || a.stops.size() != b.stops.size() ||
+      a.moving != b.moving) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.points.size(); ++i) {
+    if (!Same(a.points[i], b.points[i])) return false;
+  }
+  for (std::size_t i = 0; i < a.stops.size(); ++i) {
+    if (a.stops[i].offset != b.stops[i].offset || !Same(a.stops[i].color, b.stops[i].color)) return false;
+  }
+  return true;
 }
 
 bool Same(const TextDraw& a, const TextDraw& b) {

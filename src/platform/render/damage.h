@@ -9,6 +9,7 @@
 // costs less than several small ones.
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -40,6 +41,10 @@ struct PixelRect {
 // `slack`. Coordinates beyond any frame are clamped, so a wild transform gives a large
 // rectangle, not an overflow; a NaN gives the largest.
 PixelRect QuadBounds(const Affine& t, double x, double y, double w, double h, double slack);
+
+// The whole pixels a filled path may touch, grown by `slack`; none when it draws nothing (fewer
+// than three points, a point or transform not finite, nothing opaque in it).
+std::optional<PixelRect> PathBounds(const PathDraw& path, double slack);
 
 // Whether two commands paint the same pixels: every field of the clip and the shape is equal
 // (exactly; a NaN never equals, so it only costs a repaint). Sort keys are not compared.

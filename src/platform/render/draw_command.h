@@ -103,10 +103,32 @@ struct TextDraw {
   Point2 pivot{0.5, 0.5};
 };
 
+// One stop of a gradient: at `offset` (0 at its start, 1 at its end) the colour is `color`.
+struct GradientStop {
+  double offset = 0.0;
+  Color color = Color::White();
+};
+
+// A filled outline: the closed polygon through `points` (local units), anti-aliased. Filled
+// with `color` when there are no stops, else with a linear gradient along the line from
+// `gradientFrom` to `gradientTo` (local units) through the stops, whose colours carry on past
+// either end.
+struct PathDraw {
+  Affine transform;
+  std::vector<Point2> points;
+  Color color = Color::White();
+  Point2 gradientFrom;
+  Point2 gradientTo;
+  std::vector<GradientStop> stops;
+  // The outline changes from frame to frame (a turning glass's liquid): filled in place each
+  // time rather than painted once into a picture and copied.
+  bool moving = false;
+};
+
 struct DrawCommand {
   SortKey key;
   std::optional<ClipRect> clip;  // none: the whole frame
-  std::variant<SpriteDraw, LineDraw, ParticlesDraw, TextDraw> shape;
+  std::variant<SpriteDraw, LineDraw, ParticlesDraw, TextDraw, PathDraw> shape;
 };
 
 // Indices into `commands` in the order they are drawn, into `order` (reused: a frame allocates

@@ -9,11 +9,14 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <numeric>
 
 #include "platform/render/turned_compositor.h"
+
+#include <pixman.h>
 
 namespace vials {
 
@@ -251,7 +254,6 @@ void Painter::PaintFrame(cairo_surface_t* target, std::span<const DrawCommand> c
   for (std::size_t i = 0; i < m_order.size(); ++i) m_drawn[i] = &commands[m_order[i]];
   m_bounds.assign(m_drawn.size(), Reach{});
   FormGroups();
-
   bool whole = !changesOnly || !m_retained || target != m_target || m_frameWidth != m_targetWidth ||
                m_frameHeight != m_targetHeight || !Same(background, m_background);
   if (!whole) whole = !MatchInOrder(m_lastDrawn, m_drawn, MAX_EDITS, m_twins);
@@ -380,8 +382,12 @@ void Painter::PaintPass(cairo_t* cr, const Color& background, const PixelRect* a
       DrawGroup(cr, m_groups[group], passArea);
       continue;
     }
-    // A turned picture under no mask: blended straight onto the frame.
+    // A turned picture under no mask: blended straight onto the frame; a path's copied there.
     if (!command.clip && TurnOf(command) && DrawTurned(cr, command, passArea)) continue;
+    if (const auto* path = std::get_if<PathDraw>(&command.shape); path != nullptr && !command.clip) {
+      DrawPath(cr, *path, passArea);
+      continue;
+    }
     cairo_save(cr);
     std::visit([&](const auto& shape) { Draw(cr, shape); }, command.shape);
     cairo_restore(cr);
@@ -601,6 +607,14 @@ Painter::Reach Painter::ShapeBounds(const TextDraw& draw) {
   return place ? PictureReach(place->place) : Reach{};
 }
 
+Painter::Reach Painter::ShapeBounds(const PathDraw& path) {
+  const std::optional<PixelRect> rect = PathBounds(path, BOUNDS_SLACK);
+  // Copied from its picture whole pixel for whole pixel, any pass paints its part the same; one
+  // moving or too large for a picture is filled in place, anti-aliased along the pass.
+  PixelRect cut;
+  return rect ? Reach{*rect, path.moving || !KeyPath(path, m_pathKey, cut)} : Reach{};
+}
+
 // [SECTION] sprites
 
 std::optional<PicturePlacement> Painter::PlaceSprite(const SpriteDraw& draw) const {
@@ -667,6 +681,130 @@ void Painter::Draw(cairo_t* cr, const LineDraw& line) {
   cairo_set_source(cr, gradient);
   cairo_stroke(cr);
   cairo_pattern_destroy(gradient);
+}
+
+// [SECTION] paths
+
+namespace {
+
+// Fills the path in the user space the context has now, its transform on top.
+void FillPath(cairo_t* cr, const PathDraw& path) {
+  const cairo_matrix_t matrix = ToCairo(path.transform);
+  cairo_transform(cr, &matrix);
+  cairo_new_path(cr);
+  cairo_move_to(cr, path.points[0].x, path.points[0].y);
+  for (std::size_t i = 1; i < path.points.size(); ++i) cairo_line_to(cr, path.points[i].x, path.points[i].y);
+  cairo_close_path(cr);
+  if (path.stops.empty()) {
+    cairo_set_source_rgba(cr, path.color.r, path.color.g, path.color.b, path.color.a);
+    cairo_fill(cr);
+    return;
+  }
+  cairo_pattern_t* gradient =
+      cairo_pattern_create_linear(path.gradientFrom.x, path.gradientFrom.y, path.gradientTo.x, path.gradientTo.y);
+  for (const GradientStop& stop : path.stops) {
+    cairo_pattern_add_color_stop_rgba(gradient, stop.offset, stop.color.r, stop.color.g, stop.color.b, stop.color.a);
+  }
+  cairo_pattern_set_extend(gradient, CAIRO_EXTEND_PAD);
+  cairo_set_source(cr, gradient);
+  cairo_fill(cr);
+  cairo_pattern_destroy(gradient);
+}
+
+// FNV-1a over the numbers' bits.
+std::size_t HashOf(const std::vector<double>& data) {
+  std::uint64_t hash = 1469598103934665603ULL;
+  for (const double value : data) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    hash = (hash ^ bits) * 1099511628211ULL;
+  }
+  return static_cast<std::size_t>(hash);
+}
+
+}  // namespace
+
+bool Painter::KeyPath(const PathDraw& path, PathKey& key, PixelRect& rect) const {
+  // One pixel round the outline holds its anti-aliased edge.
+  const std::optional<PixelRect> bounds = PathBounds(path, 1.0);
+  if (!bounds) return false;
+  rect = bounds->Intersection({0, 0, m_frameWidth, m_frameHeight});
+  if (rect.Empty() || rect.Area() > MAX_SCRATCH_PIXELS) return false;
+  const auto x0 = static_cast<double>(rect.x0);
+  const auto y0 = static_cast<double>(rect.y0);
+  std::vector<double>& data = key.data;
+  data.clear();
+  data.insert(data.end(), {static_cast<double>(rect.x1 - rect.x0), static_cast<double>(rect.y1 - rect.y0),
+                           path.color.r, path.color.g, path.color.b, path.color.a});
+  auto add = [&data, x0, y0](Point2 p) { data.insert(data.end(), {p.x - x0, p.y - y0}); };
+  for (const Point2& point : path.points) add(path.transform.Apply(point));
+  if (!path.stops.empty()) {
+    add(path.transform.Apply(path.gradientFrom));
+    add(path.transform.Apply(path.gradientTo));
+    for (const GradientStop& stop : path.stops) {
+      data.insert(data.end(), {stop.offset, stop.color.r, stop.color.g, stop.color.b, stop.color.a});
+    }
+  }
+  key.hash = HashOf(data);
+  return true;
+}
+
+const CairoSurface* Painter::PathPicture(cairo_t* cr, const PathDraw& path, PixelRect& rect) {
+  if (path.moving || !KeyPath(path, m_pathKey, rect)) {
+    // Moving on, or too large for a picture: filled in place (and painted whole, see ShapeBounds).
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    FillPath(cr, path);
+    cairo_restore(cr);
+    return nullptr;
+  }
+  // A path that stays (a still tube's liquid) is painted once into a picture, copied from then on.
+  if (const CairoSurface* kept = m_paths.Find(m_pathKey)) return kept;
+  CairoSurface made = CairoSurface::CreateImage(rect.x1 - rect.x0, rect.y1 - rect.y0);
+  if (!made.Ok()) return nullptr;
+  cairo_t* drawing = cairo_create(made.Get());
+  cairo_translate(drawing, -rect.x0, -rect.y0);
+  FillPath(drawing, path);
+  cairo_destroy(drawing);
+  cairo_surface_flush(made.Get());
+  m_paths.Store(m_pathKey, made);
+  m_pathMade = made;
+  return &m_pathMade;
+}
+
+void Painter::Draw(cairo_t* cr, const PathDraw& path) {
+  PixelRect rect;
+  const CairoSurface* picture = PathPicture(cr, path, rect);
+  if (picture == nullptr) return;
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, picture->Get(), rect.x0, rect.y0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_paint(cr);
+}
+
+void Painter::DrawPath(cairo_t* cr, const PathDraw& path, const PixelRect& area) {
+  PixelRect rect;
+  const CairoSurface* picture = PathPicture(cr, path, rect);
+  if (picture == nullptr) return;
+  const PixelRect painted = rect.Intersection(area);
+  cairo_surface_t* target = cairo_get_target(cr);
+  if (painted.Empty() || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return;
+  // Straight through pixman: a whole-pixel copy needs none of Cairo's clipping and patterns.
+  cairo_surface_flush(target);
+  pixman_image_t* to = pixman_image_create_bits(
+      PIXMAN_a8r8g8b8, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target),
+      reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target)), cairo_image_surface_get_stride(target));
+  cairo_surface_t* source = picture->Get();
+  pixman_image_t* from = pixman_image_create_bits(
+      PIXMAN_a8r8g8b8, cairo_image_surface_get_width(source), cairo_image_surface_get_height(source),
+      reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(source)), cairo_image_surface_get_stride(source));
+  if (to != nullptr && from != nullptr) {
+    pixman_image_composite32(PIXMAN_OP_OVER, from, nullptr, to, painted.x0 - rect.x0, painted.y0 - rect.y0, 0, 0,
+                             painted.x0, painted.y0, painted.x1 - painted.x0, painted.y1 - painted.y0);
+  }
+  if (from != nullptr) pixman_image_unref(from);
+  if (to != nullptr) pixman_image_unref(to);
+  cairo_surface_mark_dirty_rectangle(target, painted.x0, painted.y0, painted.x1 - painted.x0, painted.y1 - painted.y0);
 }
 
 // [SECTION] particles

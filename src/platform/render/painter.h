@@ -22,6 +22,7 @@
 #include "platform/render/draw_command.h"
 #include "platform/render/frame_surface.h"
 #include "platform/render/sprite_cache.h"
+#include "platform/render/surface_lru.h"
 #include "platform/render/text_renderer.h"
 
 namespace vials {
@@ -96,11 +97,32 @@ class Painter {
   Reach ShapeBounds(const LineDraw& line);
   Reach ShapeBounds(const ParticlesDraw& particles);
   Reach ShapeBounds(const TextDraw& text);
+  Reach ShapeBounds(const PathDraw& path);
 
   void Draw(cairo_t* cr, const SpriteDraw& sprite);
   void Draw(cairo_t* cr, const LineDraw& line);
   void Draw(cairo_t* cr, const ParticlesDraw& particles);
   void Draw(cairo_t* cr, const TextDraw& text);
+  void Draw(cairo_t* cr, const PathDraw& path);
+  // A filled path's picture: its outline and fill in frame pixels off the whole pixel where
+  // the picture starts, so a path that stays where it is (a still tube's liquid) is painted once
+  // and copied afterwards, and its pixels never depend on the pass that paints them.
+  struct PathKey {
+    std::vector<double> data;
+    std::size_t hash = 0;
+    bool operator==(const PathKey& other) const { return hash == other.hash && data == other.data; }
+  };
+  struct PathKeyHash {
+    std::size_t operator()(const PathKey& key) const { return key.hash; }
+  };
+  // A path's key for the frame being painted and the pixels its picture covers; false when it
+  // draws nothing there or is too large for a picture.
+  bool KeyPath(const PathDraw& path, PathKey& key, PixelRect& rect) const;
+  // The path's picture (kept, or painted now) and the frame pixels it covers; none when it was
+  // filled in place (too large for a picture) or draws nothing.
+  const CairoSurface* PathPicture(cairo_t* cr, const PathDraw& path, PixelRect& rect);
+  // A path under no mask, copied onto the frame within `area` (the pass's).
+  void DrawPath(cairo_t* cr, const PathDraw& path, const PixelRect& area);
 
   // Neighbouring sprites in draw order, turned alike and under one clip (the liquid of a tilted
   // glass): drawn upright into a scratch picture, which the painter blends onto the frame turned,
@@ -122,9 +144,14 @@ class Painter {
   // The last frame's group of the same drawings, or NONE.
   std::size_t GroupBefore(const TurnedGroup& group) const;
 
+  static constexpr std::size_t PATH_CACHE_BYTES = 8u << 20;
+
   SpriteCache m_sprites;
   TextRenderer m_text;
   SpriteRef m_softDisc;
+  SurfaceLru<PathKey, CairoSurface, PathKeyHash> m_paths{PATH_CACHE_BYTES};
+  PathKey m_pathKey;  // reused from path to path
+  CairoSurface m_pathMade;  // the picture painted last
   // Whether the rectangle (x, y, w, h) of a local space lands on the frame at all.
   bool OnFrame(const Affine& transform, double x, double y, double w, double h) const;
 

@@ -18,6 +18,10 @@ void vials_canvas_sprite(int sprite, const double* transform, double width, doub
                          double pivotY, const float* rgba, int preserveAspect);
 void vials_canvas_line(const double* transform, double x0, double y0, double x1, double y1, const float* rgba0,
                        const float* rgba1, double width, int roundCaps);
+// A closed polygon of `count` points (x, y pairs), filled with `rgba`, or with a linear gradient
+// from (gx0, gy0) to (gx1, gy1) through `stopCount` stops of five numbers (offset, r, g, b, a).
+void vials_canvas_path(const double* transform, const double* points, int count, const float* rgba, double gx0,
+                       double gy0, double gx1, double gy1, const double* stops, int stopCount);
 void vials_canvas_text(const char* text, const char* family, int weight, int italic, double size,
                        const double* transform, double width, double height, double pivotX, double pivotY,
                        const float* rgba, int alignH, int alignV, int wrap, int words, double outlineWidth,

@@ -12,6 +12,9 @@ mergeInto(LibraryManager.library, {
   vials_canvas_line: function (m, x0, y0, x1, y1, c0, c1, width, round) {
     VialsPage.line(HEAPF64, m >> 3, x0, y0, x1, y1, HEAPF32, c0 >> 2, c1 >> 2, width, round);
   },
+  vials_canvas_path: function (m, points, count, rgba, gx0, gy0, gx1, gy1, stops, stopCount) {
+    VialsPage.path(HEAPF64, m >> 3, points >> 3, count, HEAPF32, rgba >> 2, gx0, gy0, gx1, gy1, stops >> 3, stopCount);
+  },
   vials_canvas_text: function (text, family, weight, italic, size, m, w, h, px, py, rgba, ah, av, wrap, words, ow,
                                orgba, sx, sy, srgba) {
     VialsPage.text(UTF8ToString(text), UTF8ToString(family), weight, italic, size, HEAPF64, m >> 3, w, h, px, py,

@@ -115,6 +115,21 @@ void DrawShape(const LineDraw& draw) {
                     draw.roundCaps ? 1 : 0);
 }
 
+void DrawShape(const PathDraw& draw) {
+  if (!PathBounds(draw, 0.0)) return;
+  const Matrix m(draw.transform);
+  const Rgba color(draw.color);
+  // The stops as offset, r, g, b, a; the points as x, y.
+  std::vector<double> stops;
+  stops.reserve(draw.stops.size() * 5);
+  for (const GradientStop& stop : draw.stops) {
+    stops.insert(stops.end(), {stop.offset, stop.color.r, stop.color.g, stop.color.b, stop.color.a});
+  }
+  vials_canvas_path(m.v, &draw.points[0].x, static_cast<int>(draw.points.size()), color.v, draw.gradientFrom.x,
+                    draw.gradientFrom.y, draw.gradientTo.x, draw.gradientTo.y, stops.data(),
+                    static_cast<int>(draw.stops.size()));
+}
+
 void DrawShape(const ParticlesDraw& draw, const SpriteRef& softDisc) {
   const Sprite& sprite = draw.sprite ? *draw.sprite : *softDisc;
   const int id = CanvasSprite(sprite);
@@ -203,6 +218,8 @@ Painter::Reach Painter::Bounds(const DrawCommand& command) {
           return QuadBounds(t, std::min(shape.from.x, shape.to.x) - half, std::min(shape.from.y, shape.to.y) - half,
                             std::abs(shape.to.x - shape.from.x) + shape.width,
                             std::abs(shape.to.y - shape.from.y) + shape.width);
+        } else if constexpr (std::is_same_v<T, PathDraw>) {
+          return PathBounds(shape, BOUNDS_SLACK).value_or(PixelRect{});
         } else if constexpr (std::is_same_v<T, ParticlesDraw>) {
           PixelRect all;
           const Sprite& sprite = shape.sprite ? *shape.sprite : *m_softDisc;

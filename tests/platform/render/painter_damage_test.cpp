@@ -1,10 +1,11 @@
 // Painting only what changed: the same pixels as a whole repaint, frame after frame, for every
 // kind of command (tinted, turned and shrunk sprites, masked sprites, gradient lines,
-// particles, text); nothing painted when nothing changed; the list matching and the damage
+// particles, text, filled paths plain and shaded, masked or not); nothing painted when nothing changed; the list matching and the damage
 // rectangles on their own.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 #include <random>
 #include <string>
@@ -41,7 +42,7 @@ SpriteRef Blob() {
 
 // One thing on the screen that the test moves about; `Command` is how it is drawn now.
 struct Actor {
-  enum Kind { Sprite, Turned, Shrunk, Masked, Line, Particles, Label } kind = Sprite;
+  enum Kind { Sprite, Turned, Shrunk, Masked, Line, Particles, Label, Path, KINDS } kind = Sprite;
   double x = 0, y = 0, angle = 0, size = 20;
   Color color = Color::White();
   float z = 0;
@@ -82,6 +83,26 @@ struct Actor {
         command.shape = TextDraw{at * Affine::Rotation(angle * 0.2), "Level " + std::to_string(text), style, size * 3, size, {0.5, 0.5}};
         break;
       }
+      case Path: {
+        // A turned slice of a round-bottomed glass, as a liquid layer is drawn: shaded across
+        // it on even sizes, plain on odd ones, under a mask now and then, moving or still.
+        PathDraw path{at * Affine::Rotation(angle), {}, color, {-size * 0.5, 0}, {size * 0.5, 0}, {}};
+        for (int i = 0; i <= 8; ++i) {
+          const double a = std::numbers::pi * (1.0 + i / 8.0);
+          path.points.push_back({size * 0.5 * std::cos(a), size * 0.5 * std::sin(a) + size * 0.3});
+        }
+        path.points.push_back({size * 0.5, size * 0.9});
+        path.points.push_back({-size * 0.5, size * 0.6});
+        if (static_cast<int>(size * 4) % 2 == 0) {
+          path.stops = {{0.0, Color(0.2F, 0.1F, 0.5F, color.a)}, {0.3, color}, {1.0, Color(0.1F, 0.6F, 0.2F, 0.6F)}};
+        }
+        if (text % 3 == 1) command.clip = ClipRect{PixelPlacement(x + 2.1, y - 1.3), size * 0.9, size * 1.4, 4.0};
+        path.moving = text % 2 == 1;  // filled in place, or painted once and copied
+        command.shape = path;
+        break;
+      }
+      case KINDS:
+        break;
     }
     return command;
   }
@@ -105,9 +126,9 @@ TEST(PainterDamage, ChangedFramesMatchWholeRepaintsForEveryKindOfCommand) {
   auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
 
   std::vector<Actor> actors;
-  for (int i = 0; i < 14; ++i) {
+  for (int i = 0; i < 16; ++i) {
     Actor actor;
-    actor.kind = static_cast<Actor::Kind>(i % 7);
+    actor.kind = static_cast<Actor::Kind>(i % Actor::KINDS);
     actor.x = uniform(0, W);
     actor.y = uniform(0, H);
     actor.angle = uniform(0, 6);

@@ -434,6 +434,8 @@ void TubeChangeAnimationLiquid::SetupTubes(Pour& pour, TubeViewBase& from, TubeV
       }
     }
     SetRootActive(&proxy, true);
+    // Its liquid laid out now, so that the frame that hides the real tube shows the proxy's.
+    if (auto* body = proxy.GetComponent<LiquidBody>()) body->Refresh();
   }
   SetDrawn(&from, false);
   SetDrawn(&to, false);

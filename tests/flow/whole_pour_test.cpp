@@ -12,6 +12,7 @@
 #include "generation/level_json.h"
 #include "interaction/tube_change_animation_liquid.h"
 #include "level_text.h"
+#include "presentation/liquid_body.h"
 
 namespace vials {
 namespace {
@@ -126,6 +127,25 @@ TEST(WholePour, ClicksOnABusyTubeAreKeptAndActedOnWhenItIsFree) {
   EXPECT_EQ(Tube(game, 2), "AAAA");
   EXPECT_EQ(Tube(game, 0), "B");
   EXPECT_EQ(Tube(game, 1), "C");
+}
+
+// The frame a pour takes a tube from the board, its proxy shows the tube's liquid already: no
+// frame shows an empty glass in its place (the first pour of a game included).
+TEST(WholePour, TheProxiesShowTheLiquidFromThePoursFirstFrame) {
+  FlowGame game(AtLevel(12), {}, GameVariant::Liquid);
+  game.frames->RunFrames(2);
+  PutBoard(game, 4, 2, "BAAA|B|BBA|A");
+  game.Click("tube:0");
+  game.Click("tube:3");
+  auto* pour = dynamic_cast<TubeChangeAnimationLiquid*>(game.host->ChangeAnimation());
+  ASSERT_NE(pour, nullptr);
+  ASSERT_EQ(pour->PoursInFlight(), 1);
+  const auto proxies = pour->Proxies();
+  for (const std::size_t i : {std::size_t{0}, std::size_t{1}}) {
+    const auto* body = proxies.at(i)->GetComponent<LiquidBody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_GT(body->Cut().liquidArea, 0.0) << (i == 0 ? "the source" : "the target") << " proxy";
+  }
 }
 
 // The trace of a pour's sound: the start clip ends as the stream begins, the loop runs from the

@@ -1,5 +1,8 @@
 #include "audio/audio_effects_controller.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vials {
 
 void AudioEffectsController::PlaySelectedEffect() { Play(m_selectTubeEffect, true); }
@@ -8,23 +11,41 @@ void AudioEffectsController::PlayTubeFilledEffect() { Play(m_filledTubeEffect, f
 
 void AudioEffectsController::PlayFireworksEffect() { Play(m_fireworksEffect, false); }
 
+void AudioEffectsController::PlayPouringLeadIn(float seconds) {
+  m_leadIn = true;
+  CancelInvoke("PlayStartClip");
+  const float length = m_startPouringEffect ? m_startPouringEffect->Length() : 0.0F;
+  const float wait = std::isfinite(seconds) ? seconds - length : 0.0F;
+  if (wait > 0.0F) {
+    Invoke<&AudioEffectsController::PlayStartClip>("PlayStartClip", wait);
+    return;
+  }
+  PlayStartClip();
+  // Less time than the clip: its end meets the stream.
+  AudioSource* source = m_audioSource.Get();
+  if (source != nullptr && length > 0.0F) source->SetTime(std::min(length, -wait));
+}
+
 void AudioEffectsController::PlayPouringEffect() {
+  // A start clip still waiting is late for its stream: it plays now.
+  if (!m_leadIn || IsInvoking("PlayStartClip")) {
+    CancelInvoke("PlayStartClip");
+    PlayStartClip();
+  }
+  m_leadIn = false;
   m_pouringInProcess = true;
-  PlayOn(m_audioSource.Get(), m_startPouringEffect);
-  // Never cancelled: a call left over from an earlier pour finds the flag of the current one.
-  const float delay = m_startPouringEffect ? m_startPouringEffect->Length() : 0.0F;
-  Invoke<&AudioEffectsController::PlayPouringProcessIfNeeded>("PlayPouringProcessIfNeeded", delay);
+  PlayOn(m_audioSourceLoop.Get(), m_processPouringEffect);
 }
 
 void AudioEffectsController::StopPouringEffect() {
+  CancelInvoke("PlayStartClip");
+  m_leadIn = false;
   m_pouringInProcess = false;
   if (AudioSource* loop = m_audioSourceLoop.Get()) loop->Stop();
   PlayOn(m_audioSource.Get(), m_endPouringEffect);
 }
 
-void AudioEffectsController::PlayPouringProcessIfNeeded() {
-  if (m_pouringInProcess) PlayOn(m_audioSourceLoop.Get(), m_processPouringEffect);
-}
+void AudioEffectsController::PlayStartClip() { PlayOn(m_audioSource.Get(), m_startPouringEffect); }
 
 void AudioEffectsController::Play(const AudioClipPtr& clip, bool stoppable) {
   if (!stoppable) {

@@ -3,7 +3,9 @@
 // one effect at a time, a new one cutting off the last; on the stoppable source a selection
 // sound that comes while one plays waits StopDelay seconds and then restarts the source (so of
 // several quick selections only the last is heard); the loop source carries the running pour
-// for as long as the stream lasts and is expected to repeat its clip.
+// for as long as the stream lasts and is expected to repeat its clip. A pour's sound is fitted
+// to its stream: the start clip leads in and ends as the stream begins, the loop runs for the
+// whole stream, and the end clip follows it.
 
 #include "interaction/sound_effects.h"
 #include "platform/services/audio.h"
@@ -38,8 +40,10 @@ class AudioEffectsController : public Component, public SoundEffects {
   void PlayUnselectedEffect() override {}
   void PlayTubeFilledEffect() override;
   void PlayFireworksEffect() override;
-  // The start clip, then (if the pour still runs when it has played) the running pour on the
-  // loop source.
+  // The start clip, so that it ends in `seconds` (begun part-way when there is less time).
+  void PlayPouringLeadIn(float seconds) override;
+  // The running pour on the loop source, from now; the start clip too, unless a lead-in has
+  // played or is waiting (then it plays at once).
   void PlayPouringEffect() override;
   // Stops the running pour and plays the end clip.
   void StopPouringEffect() override;
@@ -48,7 +52,7 @@ class AudioEffectsController : public Component, public SoundEffects {
   void Play(const AudioClipPtr& clip, bool stoppable);
   static void PlayOn(AudioSource* source, const AudioClipPtr& clip);
   Routine RestartRoutine(AudioClipPtr clip);
-  void PlayPouringProcessIfNeeded();
+  void PlayStartClip();
 
   AudioClipPtr m_selectTubeEffect;
   AudioClipPtr m_unselectTubeEffect;
@@ -62,6 +66,7 @@ class AudioEffectsController : public Component, public SoundEffects {
   Ref<AudioSource> m_audioSourceLoop;       // running pour
   float m_stopDelay = 0.1F;
   bool m_pouringInProcess = false;
+  bool m_leadIn = false;  // a start clip has played or waits for this pour's sound
   RoutineHandle m_routine;  // the last restart of the stoppable source (kept after it ends)
 };
 

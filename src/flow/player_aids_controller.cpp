@@ -173,8 +173,14 @@ bool PlayerAidsController::Undo() {
   std::size_t index = m_steps.size();
   while (m_steps[index - 1].kind != PlayStep::Kind::Move) --index;
   const PlayStep move = m_steps[index - 1];
-  if (!selection->TakeBack(move.from, move.to)) return false;
-  m_steps.erase(m_steps.begin() + static_cast<std::ptrdiff_t>(index - 1));
+  // A pour is one step a layer, and the same move again right after a pour cannot follow it
+  // (it poured all that fitted): the run of equal steps is the pour, taken back whole.
+  std::size_t first = index - 1;
+  if (selection->MovesWholeRuns()) {
+    while (first > m_floor && m_steps[first - 1] == move) --first;
+  }
+  if (!selection->TakeBack(move.from, move.to, static_cast<int>(index - first))) return false;
+  m_steps.erase(m_steps.begin() + static_cast<std::ptrdiff_t>(first), m_steps.begin() + static_cast<std::ptrdiff_t>(index));
   StoreSteps();
   BoardChanged();
   return true;

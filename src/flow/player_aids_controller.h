@@ -3,13 +3,15 @@
 // relaunch.
 //
 // - Undo: every step of the attempt (moves, the extra tube) is kept in order; the undo button
-//   takes the last move back while no move is in flight. A move that filled a tube is a floor:
+//   takes the last move back while no move is in flight (in the liquid game the last pour,
+//   all the layers it moved). A move that filled a tube is a floor:
 //   nothing before it can be taken back, so a burst tube stays done. The extra tube stays when
 //   moves before it are taken back (it was granted for the attempt, not for a move).
 // - Analysis: whenever the board changes, the solver walks it in the background, a bounded
 //   number of states a frame, so no frame stalls. A won path found is the plan: the hint shows
 //   its first move, and following the hint keeps the rest of the plan, so the hints lead to the
-//   win without a new search. A board proven lost (or with no move left) asks the owner for the
+//   win without a new search. The plan pours as the liquid game does (a run, as much as fits),
+//   so a hint followed there is a whole pour: the plan's moves it made, one a layer. A board proven lost (or with no move left) asks the owner for the
 //   stuck dialog once the moves in flight have landed.
 // - Resume: the steps of an attempt at a generated level are stored (one write a step) and
 //   replayed onto the saved layout at the next game start.

@@ -96,6 +96,9 @@ BoardVariant BuildBallsBoard(const BoardContext& context) {
   changeAnimation->SetHorizontalSpeed(T::FLIGHT_SPEED);
   changeAnimation->SetVerticalSpeed(T::FLIGHT_SPEED);
   changeAnimation->SetDropEasing(MoveEasing::EaseIn);
+  changeAnimation->SetLevelView(context.levelView);
+  changeAnimation->SetBallRadius(T::BALL_DIAMETER * 0.5F);
+  changeAnimation->SetMaxFlightSeconds(T::MAX_FLIGHT_SECONDS);
   return MakeBoardVariant<T>(TubeTemplate(context.sprites, context.symbols), selectAnimation, changeAnimation);
 }
 

@@ -42,6 +42,10 @@ void BenchMoves::Frame(std::int64_t frame) {
   }
   const SolveMove played = *move;
   ++m_next;
+  // The liquid game pours the whole run that fits: the line's next moves of that pour go with it.
+  if (m_game.Selection().MovesWholeRuns()) {
+    while (m_next < m_line.moves.size() && m_line.moves[m_next] == played) ++m_next;
+  }
   if (Tap(played.from) && Tap(played.to)) m_moves.push_back({frame, played.from, played.to});
 }
 

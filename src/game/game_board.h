@@ -15,6 +15,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 #include "presentation/layout_view.h"
+#include "presentation/level_view.h"
 #include "presentation/segment_symbols.h"
 #include "presentation/tube_views.h"
 
@@ -27,6 +28,7 @@ struct BoardContext {
   SceneObject& variantObject;  // carries the variant's components; destroyed with the variant
   ModelController* modelController = nullptr;
   LayoutView* layout = nullptr;
+  LevelView* levelView = nullptr;  // the tubes a flight keeps clear of
   AudioEffectsController* effects = nullptr;
   SegmentSymbols* symbols = nullptr;  // the colour symbols every segment carries; none: no symbols
 };
@@ -60,6 +62,8 @@ struct BoardVariant {
   float hintMarkWidth = 0.8F;
   TubeSelectAnimation* selectAnimation = nullptr;
   TubeChangeAnimation* changeAnimation = nullptr;
+  // a tap pair moves the source's whole top run that fits (the liquid game's pour)
+  bool wholeRuns = false;
 };
 
 // A variant's parts with its board's measures, read off its tuning values.
@@ -106,6 +110,9 @@ struct BallsTuning {
   // lift's speed is also the drop's (which eases in, like a fall, at this average speed).
   static constexpr float LIFT_SPEED = 32.0F;
   static constexpr float FLIGHT_SPEED = 26.0F;
+  // A flight between rows goes round them, by the corridor beside the rows: quicker on such a
+  // long way, so that none takes longer than this.
+  static constexpr float MAX_FLIGHT_SECONDS = 0.45F;
   static constexpr float ITEM_WIDTH = 1.2F;
   static constexpr float HORIZONTAL_SPACE_MAX = 10.0F;
   static constexpr float VERTICAL_SPACING = 2.2F;
@@ -138,7 +145,9 @@ struct LiquidTuning {
   // The cell: the tubes' spacing comes from the board's width, but the pour hangs the tilted
   // source one cell beside its target, which with this width puts the lip over the mouth.
   static constexpr float ITEM_WIDTH = 0.75F;
-  static constexpr float VERTICAL_SPACING = 2.2F;
+  // Between rows: room for a glass to rise out of the lower row, tilting, and to hang over a
+  // tube of it clear of the row above.
+  static constexpr float VERTICAL_SPACING = 3.8F;
   static constexpr float LIFT = 0.7F;                // a selected tube rises this far
   // The board's reach beyond its cells: above, the lift and the tilted source hanging over a
   // top-row target; beside, the tilted source standing a cell beside its target.
@@ -146,10 +155,15 @@ struct LiquidTuning {
   static constexpr float REACH_BELOW = 0.35F;  // the tap target's round end below the foot
   static constexpr float REACH_BESIDE = 1.0F;
   static constexpr float LIFT_SPEED = 8.0F;          // units a second
-  // A pour to a neighbour (fly, tilt, stream, tilt back, fly home, lower) in about 1.5 s, of
-  // which the stream takes 1.1 / STREAM_SPEED: unhurried enough to read as pouring.
-  static constexpr float POUR_SPEED = 11.0F;            // the proxy's flights, units a second
-  static constexpr float STREAM_SPEED = 2.6F;
+  // A pour to a neighbour (carry there, stream, carry home) frees both its tubes in under a
+  // second: each carry takes 0.2 to 0.3 s along its way; the stream falls for a tenth of a second
+  // and then pours a layer every 0.19 s, unhurried enough to read as pouring (a run of four
+  // streams for 0.86 s).
+  static constexpr float POUR_SPEED = 16.0F;            // the carry, units a second along its way
+  static constexpr float CARRY_MIN_SECONDS = 0.2F;
+  static constexpr float CARRY_MAX_SECONDS = 0.3F;
+  static constexpr float STREAM_LEAD_SECONDS = 0.1F;
+  static constexpr float STREAM_LAYER_SECONDS = 0.19F;
   static constexpr float POUR_ROTATION_SPEED = 520.0F;  // degrees a second
   static constexpr float STREAM_WIDTH = 0.13F;
 };

@@ -35,6 +35,9 @@ class GameHost {
   // Where the tubes, controls and labels lie in a frame of this size, for `dump layout` (see
   // game/layout_dump.h): none in a scene without a level.
   virtual std::optional<nlohmann::json> DumpLayout(int /*width*/, int /*height*/) { return std::nullopt; }
+  // Every pour in flight as it stands in a frame of this size, for `dump pour`: none in a scene
+  // without a board.
+  virtual std::optional<nlohmann::json> DumpPour(int /*width*/, int /*height*/) { return std::nullopt; }
 };
 
 enum class GameVariant;

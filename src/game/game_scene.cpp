@@ -20,6 +20,7 @@
 #include "generation/model_controller.h"
 #include "interaction/explosion_color_controller.h"
 #include "interaction/tube_change_animation_ball.h"
+#include "interaction/tube_change_animation_liquid.h"
 #include "interaction/tube_explosion_controller.h"
 #include "interaction/tube_select_animations.h"
 #include "interaction/tube_selection_view.h"
@@ -35,6 +36,7 @@
 #include "platform/services/resources.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/screen_rect.h"
 #include "platform/ui/text.h"
 #include "presentation/button_view.h"
 #include "presentation/layout_view.h"
@@ -282,7 +284,7 @@ void GameScene::BuildVariant(GameVariant variant) {
   SceneObject& object = m_scene.CreateObject(variant == GameVariant::Liquid ? "Liquid" : "Balls",
                                              &m_selection->Object().GetNode());
   m_variantObject = &object;
-  const BoardContext context{m_scene, m_sprites, object, m_modelController, m_layout, m_effects, m_symbols};
+  const BoardContext context{m_scene, m_sprites, object, m_modelController, m_layout, m_levelView, m_effects, m_symbols};
   const BoardVariant parts = variant == GameVariant::Liquid ? BuildLiquidBoard(context) : BuildBallsBoard(context);
   m_variant = variant;
   m_levelView->SetTubeTemplate(parts.tubeTemplate);
@@ -301,6 +303,7 @@ void GameScene::BuildVariant(GameVariant variant) {
   m_selectAnimation = parts.selectAnimation;
   m_selection->SetChangeAnimation(parts.changeAnimation);
   m_selection->SetSelectAnimation(parts.selectAnimation);
+  m_selection->SetMovesWholeRuns(parts.wholeRuns);
 }
 
 TubeChangeAnimation* GameScene::ChangeAnimation() const { return m_changeAnimation.Get(); }
@@ -530,6 +533,29 @@ std::optional<std::string> GameScene::DumpLevel() { return WriteLevelJson(m_mode
 
 std::optional<nlohmann::json> GameScene::DumpLayout(int width, int height) {
   return vials::DumpLayout(m_scene, *m_levelView, m_fit, width, height);
+}
+
+std::optional<nlohmann::json> GameScene::DumpPour(int width, int height) {
+  nlohmann::json pours = nlohmann::json::array();
+  const auto* pour = dynamic_cast<const TubeChangeAnimationLiquid*>(m_changeAnimation.Get());
+  if (pour == nullptr) return pours;
+  // Tenths of a pixel and of a degree.
+  auto round = [](float v) { return std::round(static_cast<double>(v) * 10.0) / 10.0; };
+  auto pixel = [&](const Vector3& world) {
+    const Vector2 p = WorldPointInPixels(m_scene, world, width, height).value_or(Vector2{});
+    return std::pair{round(p.x), round(p.y)};
+  };
+  for (const TubeChangeAnimationLiquid::PourState& state : pour->Pours()) {
+    const auto [lipX, lipY] = pixel(state.lip);
+    pours.push_back({{"from", state.from},
+                     {"to", state.to},
+                     {"layers", state.layers},
+                     {"tilt", round(state.tilt)},
+                     {"lip", {lipX, lipY}},
+                     {"surface", pixel(state.surface).second},
+                     {"stream", state.stream}});
+  }
+  return pours;
 }
 
 std::optional<nlohmann::json> GameScene::DumpHint() {

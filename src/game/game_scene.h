@@ -69,6 +69,7 @@ class GameScene : public GameHost {
   std::optional<std::string> DumpLevel() override;
   std::optional<nlohmann::json> DumpHint() override;
   std::optional<nlohmann::json> DumpLayout(int width, int height) override;
+  std::optional<nlohmann::json> DumpPour(int width, int height) override;
   DeveloperTools* Tools() override { return &m_tools; }
 
   ModelController& Models() { return *m_modelController; }

@@ -145,36 +145,9 @@ Template<TubeViewBase> LiquidTubeTemplate(const SpriteLibrary& sprites, LiquidTu
   };
 }
 
-// Lets a running stream fall straight down from the lip onto the target's surface as it rises.
-class StreamLanding : public Component {
- public:
-  void Setup(Ref<LineRenderer> line, Ref<Node> lip, Ref<LiquidBody> target) {
-    m_line = std::move(line);
-    m_lip = std::move(lip);
-    m_target = std::move(target);
-  }
-
- protected:
-  void LateUpdate() override {
-    LineRenderer* line = m_line.Get();
-    const Node* lip = m_lip.Get();
-    LiquidBody* target = m_target.Get();
-    if (line == nullptr || lip == nullptr || target == nullptr || !line->Enabled()) return;
-    // The target's liquid as this frame shows it, and the stream's round end just inside it.
-    target->Refresh();
-    const Vector3 from = lip->WorldPosition();
-    line->SetPosition(1, {from.x, target->SurfaceWorldHeight() + line->Width() * 0.5F, line->Position(1).z});
-  }
-
- private:
-  Ref<LineRenderer> m_line;
-  Ref<Node> m_lip;
-  Ref<LiquidBody> m_target;
-};
-
 // A pair of proxies and its stream, all hidden until a pour takes them. Both proxies' liquid
-// stays level (LiquidBody); the stream's upper end stays at the source's lip and its lower end
-// on the target's surface.
+// stays level (LiquidBody); the pour sets the stream's ends every frame, from the source's lip
+// onto the target's surface.
 Template<PourProxies> ProxiesTemplate(const SpriteLibrary& sprites, const Ref<SegmentSymbols>& symbols) {
   Template<TubeViewBase> source = LiquidTubeTemplate(
       sprites, {.depth = SOURCE_PROXY_DEPTH, .tappable = false, .symbols = symbols});
@@ -197,10 +170,6 @@ Template<PourProxies> ProxiesTemplate(const SpriteLibrary& sprites, const Ref<Se
     auto* line = streamObject.AddComponent<LineRenderer>();
     line->SetWidth(T::STREAM_WIDTH);
     line->SetEnabled(false);
-    auto* fix = streamObject.AddComponent<TubeLineFixeStart>();
-    fix->SetStart(&lineRoot.GetNode());
-    fix->SetLineRenderer(line);
-    streamObject.AddComponent<StreamLanding>()->Setup(line, &lineRoot.GetNode(), to->GetComponent<LiquidBody>());
 
     from->Root()->SetActive(false);
     to->Root()->SetActive(false);
@@ -225,9 +194,11 @@ BoardVariant BuildLiquidBoard(const BoardContext& context) {
   pour->SetAudioEffectsController(context.effects);
   pour->SetModelController(context.modelController);
   pour->SetLayoutView(context.layout);
+  pour->SetLevelView(context.levelView);
   pour->SetSelectAnimation(selectAnimation);
   pour->SetSpeed(T::POUR_SPEED);
-  pour->SetStreamSpeed(T::STREAM_SPEED);
+  pour->SetCarrySeconds(T::CARRY_MIN_SECONDS, T::CARRY_MAX_SECONDS);
+  pour->SetStreamSeconds(T::STREAM_LEAD_SECONDS, T::STREAM_LAYER_SECONDS);
   pour->SetSpeedRotation(T::POUR_ROTATION_SPEED);
   const Template<PourProxies> proxies = ProxiesTemplate(context.sprites, context.symbols);
   // The editor's pair; the pool clones more when pours overlap.
@@ -238,7 +209,10 @@ BoardVariant BuildLiquidBoard(const BoardContext& context) {
   pour->SetLineRenderer(first->lineRenderer);
   pour->SetProxiesTemplate(proxies);
 
-  return MakeBoardVariant<T>(LiquidTubeTemplate(context.sprites, {.symbols = context.symbols}), selectAnimation, pour);
+  BoardVariant variant =
+      MakeBoardVariant<T>(LiquidTubeTemplate(context.sprites, {.symbols = context.symbols}), selectAnimation, pour);
+  variant.wholeRuns = true;
+  return variant;
 }
 
 }  // namespace vials

@@ -14,7 +14,10 @@ class SoundEffects {
   virtual void PlayTubeFilledEffect() = 0;
   // the level-complete crackers
   virtual void PlayFireworksEffect() = 0;
-  // a pour's stream starts / ends
+  // A pour's stream starts in `seconds`: the start clip, timed to end as the stream begins.
+  virtual void PlayPouringLeadIn(float seconds) = 0;
+  // A pour's stream starts (the running pour, for as long as the stream lasts; the start clip
+  // too when no lead-in came) / ends (the end clip).
   virtual void PlayPouringEffect() = 0;
   virtual void StopPouringEffect() = 0;
 

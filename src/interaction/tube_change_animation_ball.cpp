@@ -11,6 +11,8 @@ namespace vials {
 
 namespace {
 constexpr float FRONT_Z = -1.0F;
+// How round a flight's corners are, world units.
+constexpr float CORNER_RADIUS = 0.6F;
 
 // The node a flying ball moves: its Root's; none once it is destroyed.
 Node* BallNode(const Ref<TubeSegmentViewBase>& ball) {
@@ -20,27 +22,32 @@ Node* BallNode(const Ref<TubeSegmentViewBase>& ball) {
 }
 }  // namespace
 
-Routine TubeChangeAnimationBall::MoveTubeForwardRoutine(Ref<TubeViewBase> /*from*/, int /*segmentFromIndex*/,
-                                                        Ref<TubeViewBase> /*to*/, int /*segmentToIndex*/) {
+Routine TubeChangeAnimationBall::MoveTubeForwardRoutine(TubeMove /*move*/) {
   co_await NextFrame{};
 }
 
-Routine TubeChangeAnimationBall::MoveSegmentRoutine(Ref<TubeViewBase> from, int segmentFromIndex, Ref<TubeViewBase> to,
-                                                    int /*segmentToIndex*/) {
+Routine TubeChangeAnimationBall::MoveSegmentRoutine(TubeMove move) {
+  const Ref<TubeViewBase> from = move.from;
+  const Ref<TubeViewBase> to = move.to;
+  const int segmentFromIndex = move.fromIndex;
   if (from == nullptr || to == nullptr) co_return;
   TubeSegmentViewBall* source = SourceBall(*from, segmentFromIndex);
   if (source == nullptr) co_return;
-  const Node* fromTop = from->Top();
-  const Node* toTop = to->Top();
-  const Vector3 start = fromTop != nullptr ? fromTop->WorldPosition() : from->GetNode().WorldPosition();
-  const Vector3 end = toTop != nullptr ? toTop->WorldPosition() : to->GetNode().WorldPosition();
+  const Vector3 start = TopPoint(*from);
+  const Vector3 end = TopPoint(*to);
 
   Ref<TubeSegmentViewBase> ball = CreateBall(start, *source);
   if (ball == nullptr) co_return;
   BringSegmentToFront(*ball);
   if (SceneObject* sourceRoot = source->Root().Get()) sourceRoot->SetActive(false);
 
-  if (math::Approximately(start.x, end.x)) {
+  if (const LevelView* level = m_levelView.Get()) {
+    const BoardSpace space = MakeBoardSpace(BoardGlasses(*level), PictureBox(GetScene()));
+    const std::vector<Vector2> corners = PlanFlight(space, start.XY(), end.XY(), m_ballRadius);
+    const Node* node = BallNode(ball);
+    Routine flight = MoveAlong(FlightPath(corners, CORNER_RADIUS), node != nullptr ? node->WorldPosition().z : start.z, ball);
+    co_await flight;
+  } else if (math::Approximately(start.x, end.x)) {
     Routine flight = SceneObjectExtensions::MoveVertically(ball->Root(), end.y, m_verticalSpeed);
     co_await flight;
   } else {
@@ -50,8 +57,11 @@ Routine TubeChangeAnimationBall::MoveSegmentRoutine(Ref<TubeViewBase> from, int 
   RemoveBall(ball);
 }
 
-Routine TubeChangeAnimationBall::MoveTubeBackwardRoutine(Ref<TubeViewBase> from, int segmentFromIndex,
-                                                         Ref<TubeViewBase> to, int segmentToIndex) {
+Routine TubeChangeAnimationBall::MoveTubeBackwardRoutine(TubeMove move, int landingSlot) {
+  const Ref<TubeViewBase> from = move.from;
+  const Ref<TubeViewBase> to = move.to;
+  const int segmentFromIndex = move.fromIndex;
+  const int segmentToIndex = landingSlot;
   if (from == nullptr || to == nullptr) co_return;
   TubeSegmentViewBall* source = SourceBall(*from, segmentFromIndex);
   if (source == nullptr) co_return;
@@ -65,8 +75,7 @@ Routine TubeChangeAnimationBall::MoveTubeBackwardRoutine(Ref<TubeViewBase> from,
   const Vector3 rest{0.0F, to->SegmentHeight() * static_cast<float>(segmentToIndex), 0.0F};
   const float landing = slotParent != nullptr ? slotParent->TransformPoint(rest).y : rest.y;
 
-  const Node* toTop = to->Top();
-  Ref<TubeSegmentViewBase> ball = CreateBall(toTop != nullptr ? toTop->WorldPosition() : to->GetNode().WorldPosition(), *source);
+  Ref<TubeSegmentViewBase> ball = CreateBall(TopPoint(*to), *source);
   if (ball == nullptr) co_return;
   const float speed = m_selectAnimation != nullptr ? m_selectAnimation->VerticalSpeed() : m_verticalSpeed;
   Routine drop = SceneObjectExtensions::MoveVertically(ball->Root(), landing, speed, m_dropEasing);
@@ -111,6 +120,37 @@ Routine TubeChangeAnimationBall::MoveParabollic(Vector3 from, Vector3 to, Ref<Tu
       UpdatePosition(BallNode(segment), to);
       co_return;
     }
+  }
+}
+
+Vector3 TubeChangeAnimationBall::TopPoint(const TubeViewBase& view) const {
+  const Node* top = view.Top();
+  Vector3 point = top != nullptr ? top->WorldPosition() : view.GetNode().WorldPosition();
+  const LevelView* level = m_levelView.Get();
+  if (level == nullptr) return point;
+  // A tube of a lower row has its top just under the row above: a ball there keeps under the
+  // glass standing over it.
+  const float keep = m_ballRadius + 0.06F;
+  for (const Box& glass : BoardGlasses(*level, &view)) {
+    const bool over = glass.left < point.x + keep && glass.right > point.x - keep;
+    if (over && glass.bottom > point.y - keep && glass.bottom < point.y + keep + 2.0F * m_ballRadius) {
+      point.y = std::min(point.y, glass.bottom - keep);
+    }
+  }
+  return point;
+}
+
+Routine TubeChangeAnimationBall::MoveAlong(FlightPath path, float z, Ref<TubeSegmentViewBase> segment) {
+  const float length = path.Length();
+  const bool instant = !(length > 0.0F) || !(m_horizontalSpeed > 0.0F) || !std::isfinite(m_horizontalSpeed);
+  const float speed = instant ? 0.0F : std::max(m_horizontalSpeed, length / std::max(1e-3F, m_maxFlightSeconds));
+  float travelled = 0.0F;
+  for (;;) {
+    travelled = instant ? length : std::min(length, travelled + speed * Time::DeltaTime());
+    const Vector2 p = path.At(travelled);
+    UpdatePosition(BallNode(segment), {p.x, p.y, z});
+    co_await NextFrame{};
+    if (travelled >= length) co_return;
   }
 }
 

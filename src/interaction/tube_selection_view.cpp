@@ -41,6 +41,7 @@ void TubeSelectionView::Disable() {
   for (const MoveRoutine& routine : m_routines) StopRoutine(routine.handle);
   m_routines.clear();
   m_filledUnchecked = false;
+  m_kept = {};
   StopReselect();
   if (TubeSelectAnimation* select = m_selectAnimation.Get()) select->CleanUp();
   if (TubeChangeAnimation* change = m_changeAnimation.Get()) change->CleanUp();
@@ -57,6 +58,34 @@ void TubeSelectionView::OnTubeSelected(TubeViewBase* tube) {
   if (tube == nullptr) throw ArgumentNullError("tube");
   // Move routines cannot run on an inactive object: a switched-off selection takes no taps.
   if (!Object().ActiveInHierarchy()) return;
+  // A held tube cannot act now: the tap waits for it, in place of any tap kept before.
+  if (Busy(tube)) {
+    m_kept = {tube, m_from};
+    return;
+  }
+  m_kept = {};
+  HandleTap(tube);
+}
+
+void TubeSelectionView::LateUpdate() {
+  if (m_kept.tube == nullptr) {
+    m_kept.from = nullptr;
+    return;
+  }
+  if (Busy(m_kept.tube.Get())) return;
+  const Kept kept = m_kept;
+  m_kept = {};
+  // Acted on as the tap it was: over the same selection, on a selection still taking taps.
+  if (kept.from != m_from || !Object().ActiveInHierarchy()) return;
+  HandleTap(kept.tube.Get());
+}
+
+bool TubeSelectionView::Busy(const TubeViewBase* tube) const {
+  const TubeChangeAnimation* animation = m_changeAnimation.Get();
+  return animation != nullptr && animation->Holds(tube);
+}
+
+void TubeSelectionView::HandleTap(TubeViewBase* tube) {
   ResetOnExit clearTo{m_to};
 
   if (m_from == nullptr && !IsAnimatedTarget(tube)) {
@@ -81,10 +110,11 @@ void TubeSelectionView::OnTubeSelected(TubeViewBase* tube) {
   TubeModel& fromModel = LevelTube(*from);
   TubeModel& toModel = LevelTube(*to);
   if (Rules().CanMoveSegment(&fromModel, &toModel)) {
-    m_animatedTubesTo.emplace_back(to);
-    MoveSegment(from, to, &fromModel, &toModel);
+    const int fromIndex = from->ModelIndex();
+    const int toIndex = to->ModelIndex();
+    const int moved = MoveSegments(from, to, &fromModel, &toModel, m_wholeRuns ? fromModel.SegmentTargetCount() : 1);
     m_from = nullptr;
-    Moved.Raise(from->ModelIndex(), to->ModelIndex());
+    for (int i = 0; i < moved; ++i) Moved.Raise(fromIndex, toIndex);
   } else {
     Selected.Raise();
     // The new selection first: the reselect lifts its tube only while it is still the selection.
@@ -95,60 +125,78 @@ void TubeSelectionView::OnTubeSelected(TubeViewBase* tube) {
 
 // [SECTION] moves
 
-bool TubeSelectionView::TakeBack(int from, int to) {
-  if (!m_routines.empty() || from == to) return false;
+bool TubeSelectionView::TakeBack(int from, int to, int count) {
+  if (!m_routines.empty() || from == to || count < 1) return false;
   TubeViewBase* source = ViewAt(to);
   TubeViewBase* target = ViewAt(from);
   if (source == nullptr || target == nullptr) return false;
   TubeModel& sourceModel = LevelTube(*source);
   TubeModel& targetModel = LevelTube(*target);
-  if (sourceModel.Segments().empty()) return false;
+  if (static_cast<int>(sourceModel.Segments().size()) < count) return false;
   // A lifted source is taken over by the flight, as after a tap; any other lifted tube goes down.
   if (TubeViewBase* lifted = m_from.Get(); lifted != nullptr && lifted != source) {
     StopLiftsOn(*lifted);
     if (TubeSelectAnimation* select = m_selectAnimation.Get()) select->PlayUnselectAnimation(lifted);
   }
   m_from = nullptr;
-  m_animatedTubesTo.emplace_back(target);
-  MoveSegment(source, target, &sourceModel, &targetModel, true);
+  m_kept = {};
+  MoveSegments(source, target, &sourceModel, &targetModel, count, true);
   return true;
 }
 
-void TubeSelectionView::MoveSegment(TubeViewBase* from, TubeViewBase* to, TubeModel* fromModel, TubeModel* toModel,
-                                    bool takeBack) {
+int TubeSelectionView::MoveSegments(TubeViewBase* from, TubeViewBase* to, TubeModel* fromModel, TubeModel* toModel,
+                                    int limit, bool takeBack) {
   const auto fromCount = static_cast<int>(fromModel->Segments().size());
   const auto toCount = static_cast<int>(toModel->Segments().size());
-  auto [fromSnapshot, toSnapshot] = Rules().MoveSegment(fromModel, toModel);
+  const Color run = fromModel->Segments().back().Color();
+  std::pair<TubeModel, TubeModel> snapshots;
+  int moved = 0;
+  do {
+    snapshots = Rules().MoveSegment(fromModel, toModel);
+    ++moved;
+  } while (moved < limit && !fromModel->Segments().empty() &&
+           ColorsIdentical(fromModel->Segments().back().Color(), run) &&
+           (takeBack || Rules().CanMoveSegment(fromModel, toModel)));
   // From here on the level model holds the new state; the views do not show it yet. A tube this
   // move fills is done at once, so a board built again before it lands keeps it done.
   if (!takeBack && Rules().IsFilled(*toModel)) MarkDone(to->ModelIndex());
   const std::uint64_t move = ++m_moveCount;
-  m_modelChanges[ViewKey(*to)].push_back({std::move(toSnapshot), move});
+  m_animatedTubesTo.emplace_back(to);
+  m_modelChanges[ViewKey(*to)].push_back({std::move(snapshots.second), move});
 
   m_latestVersions[ViewKey(*from)] = move;
   m_latestVersions[ViewKey(*to)] = move;
 
   m_routines.push_back({move, {}});
-  const RoutineHandle handle =
-      StartRoutine(MoveSegmentRoutine(from, to, std::move(fromSnapshot), fromCount - 1, toCount, move, takeBack));
+  const TubeMove played{.from = from, .to = to, .fromIndex = fromCount - 1, .toIndex = toCount, .count = moved, .id = move};
+  const RoutineHandle handle = StartRoutine(MoveSegmentRoutine(played, std::move(snapshots.first), takeBack));
   // The routine may already have ended (and left the list) before it could wait.
   if (MoveRoutine* entry = FindRoutine(move)) entry->handle = handle;
+  return moved;
 }
 
-Routine TubeSelectionView::MoveSegmentRoutine(Ref<TubeViewBase> from, Ref<TubeViewBase> to, TubeModel fromModel,
-                                              int fromIndex, int toIndex, std::uint64_t move, bool takeBack) {
-  const int key = to != nullptr ? ViewKey(*to) : -1;
+Routine TubeSelectionView::MoveSegmentRoutine(TubeMove move, TubeModel fromModel, bool takeBack) {
+  const int key = move.to != nullptr ? ViewKey(*move.to) : -1;
 
   if (TubeChangeAnimation* animation = m_changeAnimation.Get()) {
-    Routine forward = animation->MoveTubeForwardRoutine(from, fromIndex, to, toIndex);
+    Routine forward = animation->MoveTubeForwardRoutine(move);
     co_await forward;
   }
-  // The source stops showing the moved segment as it leaves.
-  if (TubeViewBase* source = from.Get()) ShowState(*source, fromModel, move);
+  // The source stops showing the moved segments as they leave.
+  if (TubeViewBase* source = move.from.Get()) ShowState(*source, fromModel, move.id);
 
   if (TubeChangeAnimation* animation = m_changeAnimation.Get()) {
-    Routine segment = animation->MoveSegmentRoutine(from, fromIndex, to, toIndex);
+    Routine segment = animation->MoveSegmentRoutine(move);
     co_await segment;
+  }
+
+  // A pour's target holds its layers once the stream has run: it shows them, and bursts when
+  // they fill it, while the source is still on its way home.
+  bool filled = false;
+  bool landed = false;
+  if (const TubeChangeAnimation* animation = m_changeAnimation.Get(); animation != nullptr && animation->LandsWithSegment()) {
+    filled = Land(move.to, key, takeBack);
+    landed = true;
   }
 
   // The top slot of the oldest target state not shown yet: this move's landing slot whenever it
@@ -158,32 +206,12 @@ Routine TubeSelectionView::MoveSegmentRoutine(Ref<TubeViewBase> from, Ref<TubeVi
     landing = static_cast<int>(pending->second.front().model.Segments().size()) - 1;
   }
   if (TubeChangeAnimation* animation = m_changeAnimation.Get()) {
-    Routine backward = animation->MoveTubeBackwardRoutine(from, fromIndex, to, landing);
+    Routine backward = animation->MoveTubeBackwardRoutine(move, landing);
     co_await backward;
   }
+  if (!landed) filled = Land(move.to, key, takeBack);
 
-  // Whatever order the routines end in, a target shows its states in the order of its moves.
-  bool filled = false;
-  if (auto pending = m_modelChanges.find(key); pending != m_modelChanges.end() && !pending->second.empty()) {
-    TubeChange change = std::move(pending->second.front());
-    pending->second.pop_front();
-    TubeViewBase* target = to.Get();
-    // A state that a newer move has already changed again is no longer the tube's: it neither
-    // bursts nor freezes the tube.
-    if (target != nullptr && ShowState(*target, change.model, change.version) &&
-        change.version == m_latestVersions[key] && Rules().IsFilled(change.model)) {
-      filled = true;
-      // An undo fills a tube again only when its filling move had been moved out of in flight:
-      // the tube is done once more, without a second burst.
-      if (takeBack) {
-        StopListening(*target);
-      } else {
-        OnTubeFilled(*target, change.model);
-      }
-    }
-  }
-
-  EndMoveRoutine(move, to, key);
+  EndMoveRoutine(move.id, key);
 
   // The win is checked once no move animates any more, if some move filled a tube meanwhile
   // (not only this one: the winning move may end before a slower one).
@@ -192,6 +220,33 @@ Routine TubeSelectionView::MoveSegmentRoutine(Ref<TubeViewBase> from, Ref<TubeVi
     m_filledUnchecked = false;
     Rules().CheckAllTubesFilled();
   }
+}
+
+bool TubeSelectionView::Land(const Ref<TubeViewBase>& to, int key, bool takeBack) {
+  // A landed target takes taps as any tube does. A destroyed target reads none, as does any
+  // other destroyed one: removing either is the same.
+  auto animated = std::find(m_animatedTubesTo.begin(), m_animatedTubesTo.end(), to);
+  if (animated != m_animatedTubesTo.end()) m_animatedTubesTo.erase(animated);
+  // Whatever order the routines land in, a target shows its states in the order of its moves.
+  auto pending = m_modelChanges.find(key);
+  if (pending == m_modelChanges.end() || pending->second.empty()) return false;
+  TubeChange change = std::move(pending->second.front());
+  pending->second.pop_front();
+  TubeViewBase* target = to.Get();
+  // A state that a newer move has already changed again is no longer the tube's: it neither
+  // bursts nor freezes the tube.
+  if (target != nullptr && ShowState(*target, change.model, change.version) && change.version == m_latestVersions[key] &&
+      Rules().IsFilled(change.model)) {
+    // An undo fills a tube again only when its filling move had been moved out of in flight:
+    // the tube is done once more, without a second burst.
+    if (takeBack) {
+      StopListening(*target);
+    } else {
+      OnTubeFilled(*target, change.model);
+    }
+    return true;
+  }
+  return false;
 }
 
 void TubeSelectionView::OnTubeFilled(TubeViewBase& tube, const TubeModel& state) {
@@ -208,18 +263,16 @@ void TubeSelectionView::StopListening(TubeViewBase& tube) {
   StopLiftsOn(tube);
   tube.Selected.Unsubscribe<&TubeSelectionView::OnTubeSelected>(this);
   if (m_from == &tube) m_from = nullptr;
+  if (m_kept.tube == &tube) m_kept = {};
 }
 
-void TubeSelectionView::EndMoveRoutine(std::uint64_t move, const Ref<TubeViewBase>& to, int key) {
+void TubeSelectionView::EndMoveRoutine(std::uint64_t move, int key) {
   for (auto entry = m_routines.begin(); entry != m_routines.end(); ++entry) {
     if (entry->move == move) {
       m_routines.erase(entry);
       break;
     }
   }
-  // A destroyed target reads none, as does any other destroyed one: removing either is the same.
-  auto animated = std::find(m_animatedTubesTo.begin(), m_animatedTubesTo.end(), to);
-  if (animated != m_animatedTubesTo.end()) m_animatedTubesTo.erase(animated);
   if (auto pending = m_modelChanges.find(key); pending != m_modelChanges.end() && pending->second.empty()) {
     m_modelChanges.erase(pending);
   }

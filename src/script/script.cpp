@@ -124,8 +124,10 @@ std::vector<ScriptCommand> ParseScript(std::string_view text) {
         command.kind = ScriptCommand::Kind::DumpHint;
       } else if (rest == "layout") {
         command.kind = ScriptCommand::Kind::DumpLayout;
+      } else if (rest == "pour") {
+        command.kind = ScriptCommand::Kind::DumpPour;
       } else {
-        fail("`dump` takes level, prefs, hint or layout, got \"" + rest + "\"");
+        fail("`dump` takes level, prefs, hint, layout or pour, got \"" + rest + "\"");
       }
     } else if (word == "screenshot") {
       if (rest.empty()) fail("`screenshot` needs a file name");

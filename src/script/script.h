@@ -2,7 +2,7 @@
 // The headless script format: one command a line, `#` starts a comment.
 //
 //   frames N | wait S | click T | tap T | press T | release T | type T TEXT | dump level
-//   dump prefs | dump hint | dump layout | screenshot FILE
+//   dump prefs | dump hint | dump layout | dump pour | screenshot FILE
 //
 // `tap` is the click of random play: a target that is not there (a dialog's button while no
 // dialog is open) or has no hit area on screen prints a `miss` line instead of failing.
@@ -19,7 +19,7 @@
 namespace vials {
 
 struct ScriptCommand {
-  enum class Kind { Frames, Wait, Click, Tap, Press, Release, Type, DumpLevel, DumpPrefs, DumpHint, DumpLayout, Screenshot };
+  enum class Kind { Frames, Wait, Click, Tap, Press, Release, Type, DumpLevel, DumpPrefs, DumpHint, DumpLayout, DumpPour, Screenshot };
   Kind kind;
   int line = 0;        // 1-based line of the script
   int frames = 0;      // Frames

@@ -186,6 +186,12 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
       Print("layout", *layout);
       break;
     }
+    case Kind::DumpPour: {
+      std::optional<nlohmann::json> pours = m_host.DumpPour(m_width, m_height);
+      if (!pours) throw CommandError("this scene has no board");
+      Print("pour", {{"pours", *pours}});
+      break;
+    }
     case Kind::Screenshot: {
       try {
         DrawFrame(command.text);

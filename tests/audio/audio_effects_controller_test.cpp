@@ -1,5 +1,5 @@
 // Sound effects and music on the headless device: the three effect sources, the delayed
-// restart of the selection sound, the pour's start clip and loop, and the playlist.
+// restart of the selection sound, the pour's start clip, loop and end clip, and the playlist.
 
 #include <gtest/gtest.h>
 
@@ -112,25 +112,47 @@ TEST_F(AudioEffectsTest, PlainEffectsCutOffEachOtherAndTheUnselectCallPlaysNothi
   EXPECT_EQ(Texts(), (std::vector<std::string>{"plain play filled", "plain play fireworks"}));
 }
 
-TEST_F(AudioEffectsTest, APourShorterThanItsStartClipNeverStartsTheLoop) {
-  effects->PlayPouringEffect();
-  EXPECT_TRUE(effects->PouringInProcess());
-  Seconds(0.3);
-  effects->StopPouringEffect();
-  Seconds(1.0);
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"plain play start", "loop stop ", "plain play end"}));
-  EXPECT_FALSE(loop->IsPlaying());
+// The pour's sound fitted to its stream, however short: the start clip ends as the stream
+// begins (begun part-way when the lead-in is shorter than the clip), the loop runs from the
+// stream's first frame to its last, and the end clip follows.
+TEST_F(AudioEffectsTest, APoursSoundIsFittedToItsStream) {
+  struct Case {
+    const char* name;
+    double leadIn;   // seconds from the lead-in call to the stream
+    double stream;   // the stream's length
+  };
+  for (const Case c : {Case{"a lead-in longer than the start clip", 1.0, 0.3}, Case{"a short lead-in", 0.2, 0.3},
+                       Case{"a long stream", 0.5, 2.0}}) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    const double asked = Time::Elapsed();
+    effects->PlayPouringLeadIn(static_cast<float>(c.leadIn));
+    Seconds(c.leadIn);
+    const double streamStart = Time::Elapsed();
+    effects->PlayPouringEffect();
+    EXPECT_TRUE(effects->PouringInProcess());
+    Seconds(c.stream);
+    EXPECT_TRUE(loop->IsPlaying()) << "the loop sounds for the whole stream";
+    const double streamEnd = Time::Elapsed();
+    effects->StopPouringEffect();
+    ASSERT_EQ(Texts(), (std::vector<std::string>{"plain play start", "loop play process", "loop stop process", "plain play end"}));
+    // The start clip's end meets the stream's start.
+    const double startPlayed = lines[0].time;
+    const double startFrom = c.leadIn < 0.4 ? 0.4 - c.leadIn : 0.0;
+    EXPECT_NEAR(startPlayed + (0.4 - startFrom), streamStart, 1.0 / 60.0 + 1e-6);
+    EXPECT_GE(startPlayed, asked - 1e-9);
+    EXPECT_DOUBLE_EQ(lines[1].time, streamStart);
+    EXPECT_DOUBLE_EQ(lines[2].time, streamEnd);
+    EXPECT_FALSE(loop->IsPlaying());
+  }
 }
 
-TEST_F(AudioEffectsTest, ALongPourLoopsFromTheEndOfTheStartClipUntilItStops) {
-  const double started = Time::Elapsed();
+TEST_F(AudioEffectsTest, AStreamWithoutALeadInStartsItsClipWithTheLoop) {
   effects->PlayPouringEffect();
-  Seconds(2.0);
-  EXPECT_TRUE(loop->IsPlaying()) << "the loop repeats its clip";
+  Seconds(0.1);
   effects->StopPouringEffect();
-  ASSERT_EQ(Texts(), (std::vector<std::string>{"plain play start", "loop play process", "loop stop process", "plain play end"}));
-  EXPECT_NEAR(lines[1].time - started, 0.4, 1.0 / 60.0 + 1e-6);
-  EXPECT_FALSE(loop->IsPlaying());
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"plain play start", "loop play process", "loop stop process", "plain play end"}));
+  EXPECT_DOUBLE_EQ(lines[0].time, lines[1].time);
 }
 
 class MusicTest : public AudioTest {

@@ -113,6 +113,22 @@ TEST_P(EachGame, UndoingEveryMoveGivesBackTheStartingLayoutAndStopsAtAFilledTube
 }
 
 
+// The model moves a tap pair makes: in the liquid game the source's top run, as much as fits.
+std::size_t MovesOfATapPair(FlowGame& game, int from, int to) {
+  if (!game.host->Selection().MovesWholeRuns()) return 1;
+  TubeModel source = game.host->Models().Level().Tubes()[static_cast<std::size_t>(from)];
+  TubeModel target = game.host->Models().Level().Tubes()[static_cast<std::size_t>(to)];
+  TubeController rules;
+  const Color run = source.Segments().back().Color();
+  std::size_t moved = 0;
+  while (!source.Segments().empty() && ColorsIdentical(source.Segments().back().Color(), run) &&
+         rules.CanMoveSegment(&source, &target)) {
+    rules.MoveSegment(&source, &target);
+    ++moved;
+  }
+  return moved;
+}
+
 // Clicks the hint, waits for its trace line and plays the move it names; false when no hint came.
 bool FollowHint(FlowGame& game) {
   const std::size_t before = game.Count("hint");
@@ -127,8 +143,9 @@ bool FollowHint(FlowGame& game) {
   EXPECT_TRUE(TubeController().CanMoveSegment(&level.Tubes()[static_cast<std::size_t>(from)],
                                               &level.Tubes()[static_cast<std::size_t>(to)]));
   const std::size_t steps = game.host->Aids().Steps().size();
+  const std::size_t moves = MovesOfATapPair(game, from, to);
   Move(game, from, to);
-  EXPECT_EQ(game.host->Aids().Steps().size(), steps + 1) << "the move was made";
+  EXPECT_EQ(game.host->Aids().Steps().size(), steps + moves) << "the move was made, one step a segment";
   EXPECT_FALSE(game.host->Aids().HintShown()) << "the marks go with the move";
   return true;
 }
@@ -256,15 +273,20 @@ TEST_P(EachGame, ARelaunchResumesTheAttemptAndEveryStartClearsIt) {
   game.frames->RunFrames(2);
   std::mt19937 pick(4);
   game.trace.clear();
+  // Six tap pairs and the extra tube; a pour of the liquid game is a step a layer.
+  std::size_t steps = 1;
   for (int i = 0; i < 5; ++i) {
     const auto moves = LegalMoves(game);
     const auto [from, to] = moves[pick() % moves.size()];
+    steps += MovesOfATapPair(game, from, to);
     Move(game, from, to);
   }
   game.Click("add");
   game.frames->RunFrames(2);
-  Move(game, 0, static_cast<int>(game.host->Models().Level().Tubes().size()) - 1);
-  EXPECT_EQ(game.Count("prefs", {{"key", AppSettings::CURRENT_MOVES_KEY}}), 7U) << "one write a step";
+  const int extra = static_cast<int>(game.host->Models().Level().Tubes().size()) - 1;
+  steps += MovesOfATapPair(game, 0, extra);
+  Move(game, 0, extra);
+  EXPECT_EQ(game.Count("prefs", {{"key", AppSettings::CURRENT_MOVES_KEY}}), steps) << "one write a step";
   const std::string board = Board(game);
 
   game.Relaunch({}, GetParam());
@@ -276,7 +298,7 @@ TEST_P(EachGame, ARelaunchResumesTheAttemptAndEveryStartClearsIt) {
     EXPECT_EQ(game.Count("prefs", {{"key", key}}), 0U) << "a resume writes nothing of the level: " << key;
   }
   EXPECT_FALSE(game.host->Interface().addButton->Interactable()) << "the extra tube was taken";
-  EXPECT_EQ(game.host->Aids().Steps().size(), 7U);
+  EXPECT_EQ(game.host->Aids().Steps().size(), steps);
   // Undo reaches back past the relaunch and the extra tube (which stays).
   for (int i = 0; i < 6; ++i) {
     game.frames->Step();

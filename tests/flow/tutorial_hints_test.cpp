@@ -23,18 +23,21 @@ struct Case {
   GameVariant variant;
   bool extraTube;            // the add button first: three tubes, one between two others
   std::vector<const char*> opening;  // taps before the hints are followed
+  bool wonByOpening = false;  // the liquid game pours the full tube's whole run: its pour wins
 };
 
 // The full tube first (the fault), its pour the wrong way and back, a lift put down again, an
-// undo, the lesson in its own order, and the same with the extra tube.
+// undo, the lesson in its own order, and the same with the extra tube. In the liquid game a pour
+// takes the source's whole run, so on two tubes either pour wins: the undone pour goes into the
+// extra tube there.
 const Case CASES[] = {
     {"FullTubeFirstBalls", GameVariant::Balls, false, {"tube:1"}},
     {"FullTubeFirstLiquid", GameVariant::Liquid, false, {"tube:1"}},
     {"FullTubePouredBalls", GameVariant::Balls, false, {"tube:1", "tube:0"}},
-    {"FullTubePouredLiquid", GameVariant::Liquid, false, {"tube:1", "tube:0"}},
+    {"FullTubePouredLiquid", GameVariant::Liquid, false, {"tube:1", "tube:0"}, true},
     {"FullTubeLiftedAndPutDownBalls", GameVariant::Balls, false, {"tube:1", "tube:1"}},
     {"TwoPoursBackBalls", GameVariant::Balls, false, {"tube:1", "tube:0", "tube:1", "tube:0"}},
-    {"PourUndoneLiquid", GameVariant::Liquid, false, {"tube:1", "tube:0", "undo"}},
+    {"PourUndoneLiquid", GameVariant::Liquid, true, {"tube:1", "tube:2", "undo"}},
     {"LessonOrderLiquid", GameVariant::Liquid, false, {}},
     {"ExtraTubeFullTubeFirstBalls", GameVariant::Balls, true, {"tube:1"}},
     {"ExtraTubeIntoTheNewTubeLiquid", GameVariant::Liquid, true, {"tube:0", "tube:2"}},
@@ -132,6 +135,7 @@ TEST_P(TutorialHints, EveryTapLeavesAHintThatLeadsToTheWin) {
     SCOPED_TRACE(std::string("opening tap on ") + target);
     game.Click(target);
     Settle(game);
+    if (c.wonByOpening && target == c.opening.back()) break;
     ExpectHintFollows(game);
   }
   // Each hint followed in turn: the level is won well before as many taps as a tutorial needs.

@@ -205,9 +205,6 @@ inline Template<PourProxies> ProxiesTemplate() {
     SceneObject& stream = scene.CreateObject("Stream", &root.GetNode());
     auto* line = stream.AddComponent<LineRenderer>();
     line->SetEnabled(false);
-    auto* fix = stream.AddComponent<TubeLineFixeStart>();
-    fix->SetStart(&lineRoot.GetNode());
-    fix->SetLineRenderer(line);
     from->Root()->SetActive(false);
     to->Root()->SetActive(false);
     pair->from = from;
@@ -229,6 +226,7 @@ class FeedbackLog : public Component, public SoundEffects, public TubeFilledFeed
   void PlayUnselectedEffect() override { Add("unselected"); }
   void PlayTubeFilledEffect() override { Add("filled"); }
   void PlayFireworksEffect() override { Add("fireworks"); }
+  void PlayPouringLeadIn(float /*seconds*/) override { Add("pouringLeadIn"); }
   void PlayPouringEffect() override { Add("pouring"); }
   void StopPouringEffect() override { Add("stopPouring"); }
   void OnTubeFilledVibration() override { Add("vibration"); }
@@ -284,10 +282,12 @@ class Board {
       pour = board.AddComponent<TubeChangeAnimationLiquid>();
       pour->SetModelController(modelController);
       pour->SetLayoutView(layout);
+      pour->SetLevelView(levelView);
       pour->SetSelectAnimation(liquidSelect);
       // Quick, so that pours overlap and end within a test's frames.
       liquidSelect->SetSpeed(8.0F);
       pour->SetSpeed(6.0F);
+      pour->SetCarrySeconds(0.2F, 0.4F);
       pour->SetSpeedRotation(400.0F);
       PourProxies* first = scene.Instantiate(ProxiesTemplate(), &board.GetNode());
       pour->SetFrom(first->from);
@@ -297,6 +297,7 @@ class Board {
       pour->SetProxiesTemplate(ProxiesTemplate());
       select = liquidSelect;
       change = pour;
+      selection->SetMovesWholeRuns(true);
     }
     explosion = board.AddComponent<TubeExplosionController>();
     select->SetAudioEffectsController(feedback);
@@ -331,9 +332,14 @@ class Board {
   }
 
   void Frames(int count) { runner.RunFrames(count); }
-  // Runs until no move animates and the select animation rests; false after `maxFrames`.
+  // Runs until no move animates (and every pour has put its proxies away) and the select
+  // animation rests; false after `maxFrames`.
   bool Settle(int maxFrames = 2000) {
-    return runner.RunUntil([this] { return selection->MovesInFlight() == 0 && !select->IsPlaying(); }, maxFrames);
+    return runner.RunUntil(
+        [this] {
+          return selection->MovesInFlight() == 0 && !select->IsPlaying() && (pour == nullptr || pour->PoursInFlight() == 0);
+        },
+        maxFrames);
   }
 
   // The colours a view shows, bottom first; '_' for a hidden slot below a shown one.

@@ -2,8 +2,9 @@
 // between them, a rebuild now and then and the next level started from the win itself. After
 // every frame the model keeps its colours and capacities, and once no move animates the views
 // show exactly the model, with every ball but the selection's at rest in its slot. In the liquid
-// game, after every frame, a tube view is hidden only while a running pour holds it, and once the
-// pours are over every proxy and stream is put away.
+// game, where a tap on a tube held by a pour is kept for later, after every frame a tube view is
+// hidden only while a running pour holds it, and once the pours are over every proxy and stream
+// is put away. The win comes once a level.
 
 #include <gtest/gtest.h>
 
@@ -70,23 +71,35 @@ using testing::SegmentColor;
       if (proxy->Root()->ActiveSelf()) return ::testing::AssertionFailure() << "a proxy is still shown";
     }
     for (std::size_t t = 0; t < tubes.size(); ++t) {
-      if (!board.levelView->Tubes()[t]->Root()->ActiveSelf()) return ::testing::AssertionFailure() << "tube " << t << " hidden";
+      const TubeViewBase& view = *board.levelView->Tubes()[t];
+      if (!view.Root()->ActiveSelf() || !TubeChangeAnimationLiquid::Drawn(view)) {
+        return ::testing::AssertionFailure() << "tube " << t << " hidden";
+      }
     }
   }
   return ::testing::AssertionSuccess();
 }
 
-// Liquid: a real tube is hidden only while a running pour holds it.
+// Liquid: a real tube is hidden only while a running pour holds it; a tube it holds is always
+// hidden, and keeps its tap target.
 ::testing::AssertionResult HiddenOnlyWhilePoured(Board& board) {
   if (board.pour == nullptr) return ::testing::AssertionSuccess();
   for (std::size_t t = 0; t < board.levelView->Tubes().size(); ++t) {
     const TubeViewBase* view = board.levelView->Tubes()[t].Get();
-    if (!view->Root()->ActiveSelf() && !board.pour->Holds(view)) {
+    const bool drawn = view->Root()->ActiveSelf() && TubeChangeAnimationLiquid::Drawn(*view);
+    if (!drawn && !board.pour->Holds(view)) {
       return ::testing::AssertionFailure() << "tube " << t << " hidden with no pour holding it";
     }
+    if (drawn && board.pour->Holds(view)) return ::testing::AssertionFailure() << "tube " << t << " held but drawn";
+    if (!view->Button()->Object().ActiveInHierarchy()) return ::testing::AssertionFailure() << "tube " << t << " untappable";
   }
   return ::testing::AssertionSuccess();
 }
+
+struct MoveCounter {
+  int moved = 0;
+  void OnMoved(int /*from*/, int /*to*/) { ++moved; }
+};
 
 // Idle: any tube. Selected: half the time a tube the top segment may go onto, preferring one
 // of the same colour, so that tubes fill and levels are won now and then.
@@ -121,10 +134,15 @@ void RunRandomTaps(testing::Variant variant, int tapsPerSeed, int gapScale) {
     RandomStream random(static_cast<std::uint64_t>(seed) * 7919U);
     Board board(variant);
     board.modelController->SetColors(palette);
+    MoveCounter moves;
+    board.selection->Moved.Subscribe<&MoveCounter::OnMoved>(&moves);
     int level = 3 + seed * 23;
+    int movesAtWin = -1;
     // The win starts the next level from inside the move routine that found it.
     board.onTubesFilled = [&] {
       ASSERT_EQ(board.selection->MovesInFlight(), 0);
+      ASSERT_GT(moves.moved, movesAtWin) << "a second win without a move";
+      movesAtWin = moves.moved;
       int filled = 0;
       for (const TubeModel& tube : board.Model().Tubes()) filled += board.tubeController->IsFilled(tube) ? 1 : 0;
       ASSERT_EQ(filled, board.Model().TargetTubes());
@@ -136,7 +154,8 @@ void RunRandomTaps(testing::Variant variant, int tapsPerSeed, int gapScale) {
     auto check = [&](int tap) {
       ASSERT_TRUE(ModelIsSound(board.Model())) << "seed " << seed << ", tap " << tap;
       ASSERT_TRUE(HiddenOnlyWhilePoured(board)) << "seed " << seed << ", tap " << tap;
-      if (board.selection->MovesInFlight() == 0) {
+      // Once every pour has ended.
+      if (board.selection->MovesInFlight() == 0 && (board.pour == nullptr || board.pour->PoursInFlight() == 0)) {
         ASSERT_TRUE(ViewsShowTheModel(board)) << "seed " << seed << ", tap " << tap;
       }
     };

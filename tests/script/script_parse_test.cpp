@@ -24,8 +24,9 @@ TEST(ScriptParse, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
       "dump prefs\n"
       "dump hint\n"
       "dump layout\n"
+      "dump pour\n"
       "screenshot /tmp/a b.png\r\n");
-  ASSERT_EQ(commands.size(), 12U);
+  ASSERT_EQ(commands.size(), 13U);
   EXPECT_EQ(commands[0].kind, Kind::Frames);
   EXPECT_EQ(commands[0].frames, 3);
   EXPECT_EQ(commands[0].line, 2);
@@ -44,8 +45,9 @@ TEST(ScriptParse, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
   EXPECT_EQ(commands[8].kind, Kind::DumpPrefs);
   EXPECT_EQ(commands[9].kind, Kind::DumpHint);
   EXPECT_EQ(commands[10].kind, Kind::DumpLayout);
-  EXPECT_EQ(commands[11].kind, Kind::Screenshot);
-  EXPECT_EQ(commands[11].text, "/tmp/a b.png");
+  EXPECT_EQ(commands[11].kind, Kind::DumpPour);
+  EXPECT_EQ(commands[12].kind, Kind::Screenshot);
+  EXPECT_EQ(commands[12].text, "/tmp/a b.png");
 }
 
 struct BadLine {
@@ -80,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"click_missing", "click", 1, "`click` needs a target"},
                       BadLine{"click_two", "click a b", 1, "takes one target"},
                       BadLine{"tap_missing", "tap  # nothing", 1, "`tap` needs a target"},
-                      BadLine{"dump_what", "dump tubes", 1, "`dump` takes level, prefs, hint or layout"},
+                      BadLine{"dump_what", "dump tubes", 1, "`dump` takes level, prefs, hint, layout or pour"},
                       BadLine{"screenshot_missing", "screenshot   # none", 1, "needs a file name"}),
     [](const auto& info) { return std::string(info.param.name); });
 
